@@ -1,0 +1,62 @@
+// HTTP client: a blocking GET for worker threads, and a pending request that a routine
+// can wait on. Never hangs: every request has a connect and a total time-out and a size
+// bound on the answer.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+struct HttpOptions {
+  long connectTimeoutMs = 5000;   // give up connecting after this
+  long totalTimeoutMs = 15000;    // give up the whole request after this
+  std::size_t maxBytes = 8u << 20;  // answers larger than this fail
+};
+
+struct HttpResponse {
+  bool ok = false;                // a 2xx answer arrived whole
+  bool connectionFailed = false;  // no answer at all (refused, time-out, DNS): not an HTTP status
+  long status = 0;                // HTTP status, 0 without an answer
+  std::string body;               // the answer's bytes
+  std::string contentType;        // Content-Type header, if any
+  std::string error;              // why it failed, for the log
+};
+
+class Http {
+ public:
+  virtual ~Http() = default;
+  // Performs a GET and blocks until it ends; safe to call from any thread.
+  virtual HttpResponse get(const std::string& url, const HttpOptions& options = {}) = 0;
+};
+
+// libcurl; only http and https, redirects followed up to 5 times on http(s).
+class CurlHttp : public Http {
+ public:
+  CurlHttp();
+  ~CurlHttp() override;
+  HttpResponse get(const std::string& url, const HttpOptions& options = {}) override;
+};
+
+// A GET running on its own thread; poll done() from the main thread (a routine waits with
+// `co_await until([&]{ return req->done(); })`), then read response().
+class PendingHttp {
+ public:
+  // Starts the request at once.
+  static std::shared_ptr<PendingHttp> start(Http& http, std::string url, HttpOptions options = {});
+  ~PendingHttp();
+  // Whether the request has ended (its thread has finished writing the response).
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  // The response; only valid once done().
+  const HttpResponse& response() const { return response_; }
+
+ private:
+  PendingHttp() = default;
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  HttpResponse response_;
+};
+
+}  // namespace engine

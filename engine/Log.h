@@ -1,0 +1,50 @@
+// The engine's log: levelled lines to stderr and a file in the data folder, with a
+// buffer of recent lines for the headless driver. Values registered as secrets are
+// masked in every line before it is written anywhere.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+class Log {
+ public:
+  Log() = default;
+  // Writes one line at `level` (thread-safe). Lines below the stderr level still reach the file.
+  void write(LogLevel level, std::string_view message);
+  void debug(std::string_view m) { write(LogLevel::Debug, m); }
+  void info(std::string_view m) { write(LogLevel::Info, m); }
+  void warn(std::string_view m) { write(LogLevel::Warning, m); }
+  void error(std::string_view m) { write(LogLevel::Error, m); }
+  // Opens (appends to) a log file; failure to open is reported on stderr and ignored.
+  void openFile(const std::filesystem::path& file);
+  // Lines at or above `level` go to stderr (default Info; tests set Error to stay quiet).
+  void setStderrLevel(LogLevel level) { stderrLevel_ = level; }
+  // Any later line that contains `secret` has it replaced by "***". Empty values are ignored.
+  void addSecret(std::string secret);
+  // The lines written since the previous call, formatted "LEVEL message".
+  std::vector<std::string> takeRecent();
+  // Every line written so far in this run (bounded to the last 10000), for tests.
+  std::vector<std::string> all() const;
+
+ private:
+  std::string mask(std::string_view message) const;
+  mutable std::mutex mutex_;
+  LogLevel stderrLevel_ = LogLevel::Info;
+  std::vector<std::string> secrets_;
+  std::vector<std::string> recent_;
+  std::vector<std::string> all_;
+  std::ofstream file_;
+};
+
+// "DEBUG", "INFO", "WARN" or "ERROR".
+const char* logLevelName(LogLevel level);
+
+}  // namespace engine

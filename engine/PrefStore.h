@@ -1,0 +1,56 @@
+// The key-value preference store: typed 32-bit ints, 32-bit floats and texts per key.
+// An absent key (or a key stored with another type) reads as the caller's default.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+class PrefStore {
+ public:
+  virtual ~PrefStore() = default;
+  // Reads an int; `def` when absent or stored as another type.
+  virtual std::int32_t getInt(const std::string& key, std::int32_t def = 0) = 0;
+  // Reads a float; `def` when absent or stored as another type.
+  virtual float getFloat(const std::string& key, float def = 0.0f) = 0;
+  // Reads a text; `def` when absent or stored as another type.
+  virtual std::string getString(const std::string& key, const std::string& def = "") = 0;
+  // Writes an int, replacing any value of any type under `key`; durable when it returns.
+  virtual void setInt(const std::string& key, std::int32_t value) = 0;
+  // Writes a float, replacing any value under `key`.
+  virtual void setFloat(const std::string& key, float value) = 0;
+  // Writes a text, replacing any value under `key`.
+  virtual void setString(const std::string& key, const std::string& value) = 0;
+  // Whether any value is stored under `key`.
+  virtual bool hasKey(const std::string& key) = 0;
+  // Removes `key`; absent keys are fine.
+  virtual void deleteKey(const std::string& key) = 0;
+  // False once a write could not be made durable (read-only or full disk): progress is not saved.
+  virtual bool writable() const { return true; }
+};
+
+// A store in memory, for tests and as the fallback when no store file can be opened.
+class MemoryPrefStore : public PrefStore {
+ public:
+  std::int32_t getInt(const std::string& key, std::int32_t def = 0) override;
+  float getFloat(const std::string& key, float def = 0.0f) override;
+  std::string getString(const std::string& key, const std::string& def = "") override;
+  void setInt(const std::string& key, std::int32_t value) override;
+  void setFloat(const std::string& key, float value) override;
+  void setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) override;
+  void deleteKey(const std::string& key) override;
+
+ private:
+  struct Value {
+    enum class Type { Int, Float, String } type;
+    std::int32_t i = 0;
+    float f = 0;
+    std::string s;
+  };
+  std::map<std::string, Value> values_;
+};
+
+}  // namespace engine

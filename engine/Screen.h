@@ -1,0 +1,37 @@
+// Screen facts: size in pixels, orientation, the sleep switch, and capture of what was drawn.
+#pragma once
+
+#include <optional>
+
+#include "engine/ImageData.h"
+
+namespace engine {
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  // Width and height of the drawable area in pixels.
+  virtual int width() const { return width_; }
+  virtual int height() const { return height_; }
+  // Landscape when wider than high.
+  bool landscape() const { return width() > height(); }
+  // Tests and headless runs set the size they want to simulate.
+  void setSize(int w, int h) {
+    width_ = w;
+    height_ = h;
+  }
+  // true: never let the display sleep (during a game); false: the system's time-out.
+  virtual void setKeepAwake(bool on) { keepAwake_ = on; }
+  bool keepAwake() const { return keepAwake_; }
+  // The last drawn frame, whole or a region in pixels; nullopt when nothing was drawn.
+  virtual std::optional<ImageData> capture(int x = 0, int y = 0, int w = -1, int h = -1) {
+    return std::nullopt;
+  }
+
+ protected:
+  int width_ = 720;
+  int height_ = 1280;
+  bool keepAwake_ = false;
+};
+
+}  // namespace engine

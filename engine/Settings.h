@@ -1,0 +1,41 @@
+// Settings of the build: one JSON object read once at start (--settings FILE, else
+// $XDG_CONFIG_HOME/valomir/settings.json). Each key is the setting's own name; an absent
+// key keeps the build's default. Settings that hold secrets are registered with the log
+// so that their values never reach it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Log;
+
+class Settings {
+ public:
+  Settings() = default;
+  // Reads `file`; a missing file gives empty settings silently, a malformed one gives empty
+  // settings and one log line. Values of secret keys are passed to log.addSecret().
+  static Settings load(const std::filesystem::path& file, Log& log);
+  // Builds settings from a JSON object (tests); secrets registered as above.
+  static Settings fromJson(const nlohmann::json& object, Log& log);
+  // A text setting, or `def` when absent or not a text.
+  std::string getString(const std::string& key, const std::string& def = "") const;
+  // A bool setting (JSON true/false), or `def`.
+  bool getBool(const std::string& key, bool def) const;
+  // An integer setting, or `def`.
+  long long getInt(const std::string& key, long long def) const;
+  // Whether the key is present.
+  bool has(const std::string& key) const;
+  // Sets a value at run time (tests and command-line overrides).
+  void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
+  // Whether a key holds a secret (secretKey, publicKey and any key ending in "Secret" or "Key").
+  static bool isSecretKey(const std::string& key);
+
+ private:
+  nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace engine

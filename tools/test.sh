@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. With --asan the same suite runs under the
+# address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=release
+[ "${1:-}" = "--asan" ] && preset=asan
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+tools/setup.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"
