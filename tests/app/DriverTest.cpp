@@ -181,7 +181,7 @@ TEST_F(DriverTest, ClicksPressOnlyLiveInteractableButtons) {
        [&](const json&) { EXPECT_EQ(audio.playCount(), before + 2); }},
       {R"({"cmd":"click","name":"ButtonLocked"})", {}, "interactable"},
       {R"({"cmd":"click","name":"ButtonHidden"})", {}, "inactive"},
-      {R"({"cmd":"click","name":"textTitle"})", {}, "Button"},
+      {R"({"cmd":"click","name":"textTitle"})", {}, "button"},
       {R"({"cmd":"click","name":"Nobody"})", {}, "no object named Nobody"},
       {R"({"cmd":"click"})", {}, "missing"},
   };
