@@ -1,0 +1,117 @@
+// Build settings: typed reads with defaults, malformed files, secrets kept out of the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace {
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("valomir-settings-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    log_.setStderrLevel(engine::LogLevel::Error);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path write(const std::string& text) {
+    const auto file = dir_ / "settings.json";
+    std::ofstream(file) << text;
+    return file;
+  }
+  std::filesystem::path dir_;
+  engine::Log log_;
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, TypedReadsAndDefaults) {
+  auto settings = engine::Settings::load(
+      write(R"({"endpoint": "webservices.example", "isOffline": false, "retries": 3,
+               "ratio": 1.5, "huge": 18446744073709551615})"),
+      log_);
+  EXPECT_EQ(settings.getString("endpoint"), "webservices.example");
+  EXPECT_EQ(settings.getString("absent", "dflt"), "dflt");
+  EXPECT_EQ(settings.getString("retries", "dflt"), "dflt");  // not a text
+  EXPECT_FALSE(settings.getBool("isOffline", true));
+  EXPECT_TRUE(settings.getBool("absent", true));
+  EXPECT_TRUE(settings.getBool("endpoint", true));  // not a bool
+  EXPECT_EQ(settings.getInt("retries", 9), 3);
+  EXPECT_EQ(settings.getInt("ratio", 9), 9);  // not an integer
+  EXPECT_EQ(settings.getInt("huge", 9), 9);   // does not fit
+  EXPECT_EQ(settings.getInt("absent", 9), 9);
+  EXPECT_TRUE(settings.has("ratio"));
+  EXPECT_FALSE(settings.has("absent"));
+  settings.set("absent", "now");
+  EXPECT_EQ(settings.getString("absent"), "now");
+  EXPECT_TRUE(log_.all().empty());
+}
+
+TEST_F(SettingsFile, MissingFileIsSilentAndEmpty) {
+  auto settings = engine::Settings::load(dir_ / "nope.json", log_);
+  EXPECT_FALSE(settings.has("anything"));
+  EXPECT_TRUE(log_.all().empty());
+}
+
+TEST_F(SettingsFile, BadFilesGiveOneLineAndEmptySettings) {
+  const char* texts[] = {
+      R"({"secretKey": "s3cr3t-value", )",  // cut short
+      R"(["secretKey", "s3cr3t-value"])",   // not an object
+      "",
+      "\"s3cr3t-value\"",
+  };
+  for (const char* text : texts) {
+    engine::Log log;
+    log.setStderrLevel(engine::LogLevel::Error);
+    const auto file = write(text);
+    auto settings = engine::Settings::load(file, log);
+    EXPECT_FALSE(settings.has("secretKey")) << text;
+    const auto lines = log.all();
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].rfind("WARN settings " + file.string() + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find("s3cr3t"), std::string::npos) << lines[0];
+  }
+}
+
+TEST_F(SettingsFile, SecretValuesAreMaskedInTheLog) {
+  auto settings =
+      engine::Settings::load(write(R"({"secretKey": "AbCdSecretValue", "apiPassword": "hunter22",
+               "endpoint": "host.example", "tagSecret": 5})"),
+                             log_);
+  EXPECT_EQ(settings.getString("secretKey"), "AbCdSecretValue");
+  log_.info("signing with AbCdSecretValue and hunter22 at host.example");
+  EXPECT_EQ(log_.takeRecent(),
+            std::vector<std::string>{"INFO signing with *** and *** at host.example"});
+}
+
+TEST(Settings, IsSecretKey) {
+  struct Case {
+    const char* key;
+    bool secret;
+  };
+  const Case cases[] = {
+      {"secretKey", true},    {"publicKey", true}, {"accessKey", true},
+      {"clientSecret", true}, {"appsecret", true}, {"mailPassword", true},
+      {"accessKeyId", false}, {"endpoint", false}, {"associateTag", false},
+      {"Key", true},          {"keyboard", false}, {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::Settings::isSecretKey(c.key), c.secret) << c.key;
+}
+
+TEST(Settings, FromJsonRegistersSecretsAndRefusesNonObjects) {
+  engine::Log log;
+  log.setStderrLevel(engine::LogLevel::Error);
+  auto settings = engine::Settings::fromJson({{"publicKey", "PUBKEY123"}, {"n", 1}}, log);
+  EXPECT_EQ(settings.getInt("n", 0), 1);
+  log.info("PUBKEY123");
+  EXPECT_EQ(log.takeRecent(), std::vector<std::string>{"INFO ***"});
+  auto empty = engine::Settings::fromJson(nlohmann::json::array({1, 2}), log);
+  EXPECT_FALSE(empty.has("n"));
+  EXPECT_EQ(log.takeRecent().size(), 1u);
+}
