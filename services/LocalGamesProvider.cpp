@@ -249,10 +249,12 @@ AchievementState LocalGamesProvider::achievement(const std::string& achievementI
   return state;
 }
 
-std::string LocalGamesProvider::leaderboardText(const std::string& boardId) const {
+std::string LocalGamesProvider::leaderboardText(const std::string& boardId,
+                                                std::size_t maxRows) const {
   std::string text;
   std::vector<LeaderboardScore> list = scores(boardId);
   if (list.empty()) return Idioma::getText("no_scores_yet") + "\n";
+  if (list.size() > maxRows) list.resize(maxRows);
   int rank = 1;
   for (const auto& s : list) {
     text += std::to_string(rank++) + ". " + s.player + "   " + std::to_string(s.score) + "   " +
@@ -304,7 +306,9 @@ void LocalGamesProvider::showLeaderboardUI(const std::string& boardId) {
       boardId.empty() ? GPSID::allLeaderboards() : std::vector<std::string>{boardId};
   for (const std::string& id : boards) {
     std::string tag = GPSID::tagOf(id);
-    body += (tag.empty() ? id : Idioma::getText(tag)) + "\n" + leaderboardText(id) + "\n";
+    // Rows that fit the overlay: a few per board for all boards, more for one.
+    std::size_t rows = boards.size() > 1 ? 5 : 20;
+    body += (tag.empty() ? id : Idioma::getText(tag)) + "\n" + leaderboardText(id, rows) + "\n";
   }
   openOverlay(kLeaderboardTemplate, Idioma::getText("leaderboards"), body);
 }
@@ -315,8 +319,8 @@ void LocalGamesProvider::showAchievementsUI() {
 
 void LocalGamesProvider::openSavedGame(const std::string& filename, SavedGameDone done) {
   if (!done) return;
-  if (!signedIn_) return done(SavedGameStatus::NotAuthenticated, SavedGame{filename});
-  if (!validSaveName(filename)) return done(SavedGameStatus::Error, SavedGame{filename});
+  if (!signedIn_) return done(SavedGameStatus::NotAuthenticated, SavedGame::named(filename));
+  if (!validSaveName(filename)) return done(SavedGameStatus::Error, SavedGame::named(filename));
   // One copy per name lives here, so there is never a conflict to resolve.
   nlohmann::json stored = readJson(kSavedGamePrefix + filename, nlohmann::json::object());
   done(SavedGameStatus::Success, savedGameFrom(filename, stored));

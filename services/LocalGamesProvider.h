@@ -67,7 +67,7 @@ class LocalGamesProvider : public SocialProvider {
   // The stored state of an achievement.
   AchievementState achievement(const std::string& achievementId) const;
   // The text the overlays list for a board / for the achievements.
-  std::string leaderboardText(const std::string& boardId) const;
+  std::string leaderboardText(const std::string& boardId, std::size_t maxRows = kMaxScores) const;
   std::string achievementsText() const;
 
  private:
