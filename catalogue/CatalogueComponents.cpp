@@ -1,6 +1,6 @@
 // Registration of the catalogue/ components that scene files create by type name.
-#include "engine/ComponentRegistry.h"
 #include "catalogue/ReadFromResources.h"
+#include "engine/ComponentRegistry.h"
 
 namespace valomir {
 

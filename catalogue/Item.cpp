@@ -15,7 +15,9 @@ Item::Item(std::string asin, std::string titol, std::string category, std::int32
       preu_(preu),
       category_int_(category_int) {}
 
-std::string Item::getMoneda() const { return moneda_ == "USD" ? "$" : "€"; }
+std::string Item::getMoneda() const {
+  return moneda_ == "USD" ? "$" : "€";
+}
 
 std::string Item::toString() const {
   // Shortest text that reads back as the same float: 8.29, not 8.289999961853027.

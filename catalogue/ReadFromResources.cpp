@@ -160,7 +160,9 @@ std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int
               preu, moneda);
 }
 
-bool ReadFromResources::isValidLine(const std::string& line) { return lineFault(line).empty(); }
+bool ReadFromResources::isValidLine(const std::string& line) {
+  return lineFault(line).empty();
+}
 
 std::string ReadFromResources::productKey(const std::string& line) {
   std::vector<std::string_view> fields = splitTabs(line);

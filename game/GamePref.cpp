@@ -9,7 +9,9 @@ namespace valomir {
 
 namespace {
 
-engine::PrefStore& prefs() { return *engine::context().prefs; }
+engine::PrefStore& prefs() {
+  return *engine::context().prefs;
+}
 
 constexpr const char* kGameMode = "game_mode";
 constexpr const char* kCategory = "category";
@@ -26,44 +28,74 @@ std::string GamePref::pointsKey() {
   return "POINTS_TEMA_GAME" + std::to_string(getGameMode()) + Idioma::getIdioma();
 }
 
-std::string GamePref::nivellKey() { return "NIVELL_GAME" + Idioma::getIdioma(); }
+std::string GamePref::nivellKey() {
+  return "NIVELL_GAME" + Idioma::getIdioma();
+}
 
-int GamePref::getGameMode() { return prefs().getInt(kGameMode, 1); }
+int GamePref::getGameMode() {
+  return prefs().getInt(kGameMode, 1);
+}
 
-void GamePref::saveGameMode(int gamemode) { prefs().setInt(kGameMode, gamemode); }
+void GamePref::saveGameMode(int gamemode) {
+  prefs().setInt(kGameMode, gamemode);
+}
 
-int GamePref::getCategory() { return prefs().getInt(kCategory, 1); }
+int GamePref::getCategory() {
+  return prefs().getInt(kCategory, 1);
+}
 
-void GamePref::saveCategory(int category) { prefs().setInt(kCategory, category); }
+void GamePref::saveCategory(int category) {
+  prefs().setInt(kCategory, category);
+}
 
-int GamePref::getEncerts() { return prefs().getInt(kEncerts, 0); }
+int GamePref::getEncerts() {
+  return prefs().getInt(kEncerts, 0);
+}
 
-void GamePref::incrementarEncerts() { prefs().setInt(kEncerts, getEncerts() + 1); }
+void GamePref::incrementarEncerts() {
+  prefs().setInt(kEncerts, getEncerts() + 1);
+}
 
-int GamePref::getErrades() { return prefs().getInt(kErrades, 0); }
+int GamePref::getErrades() {
+  return prefs().getInt(kErrades, 0);
+}
 
-void GamePref::incrementarErrades() { prefs().setInt(kErrades, getErrades() + 1); }
+void GamePref::incrementarErrades() {
+  prefs().setInt(kErrades, getErrades() + 1);
+}
 
 void GamePref::inicialitzarEncertsErrades() {
   prefs().setInt(kEncerts, 0);
   prefs().setInt(kErrades, 0);
 }
 
-int GamePref::getBestScore() { return prefs().getInt(bestScoreKey(), 0); }
+int GamePref::getBestScore() {
+  return prefs().getInt(bestScoreKey(), 0);
+}
 
 void GamePref::saveBestScore(int score) {
   if (getBestScore() < score) prefs().setInt(bestScoreKey(), score);
 }
 
-int GamePref::getPoints() { return prefs().getInt(pointsKey(), 0); }
+int GamePref::getPoints() {
+  return prefs().getInt(pointsKey(), 0);
+}
 
-void GamePref::savePoints(int points) { prefs().setInt(pointsKey(), points); }
+void GamePref::savePoints(int points) {
+  prefs().setInt(pointsKey(), points);
+}
 
-int GamePref::getNivell() { return prefs().getInt(nivellKey(), 1); }
+int GamePref::getNivell() {
+  return prefs().getInt(nivellKey(), 1);
+}
 
-void GamePref::saveNivell(int nivell) { prefs().setInt(nivellKey(), nivell); }
+void GamePref::saveNivell(int nivell) {
+  prefs().setInt(nivellKey(), nivell);
+}
 
-std::vector<std::uint8_t> GamePref::getProgress() { return {0x23}; }
+std::vector<std::uint8_t> GamePref::getProgress() {
+  return {0x23};
+}
 
 void GamePref::saveProgress(const std::string& progress) {
   Logs::debug("saveProgress: " + progress);

@@ -63,21 +63,29 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-std::string replaceBreaks(std::string text) {
+std::string replaceBreaks(std::string_view text) {
   static constexpr std::string_view kBreak = "<br>";
-  std::size_t at = 0;
-  while ((at = text.find(kBreak, at)) != std::string::npos) {
-    text.replace(at, kBreak.size(), "\n");
-    at += 1;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(kBreak, from)) != std::string_view::npos;
+       from = at + kBreak.size()) {
+    out.append(text.substr(from, at - from));
+    out += '\n';
   }
-  return text;
+  out.append(text.substr(from));
+  return out;
 }
 
 }  // namespace
 
-std::string Idioma::getIdioma() { return engine::context().prefs->getString(IDIOMA, SPANISH); }
+std::string Idioma::getIdioma() {
+  return engine::context().prefs->getString(IDIOMA, SPANISH);
+}
 
-bool Idioma::isSavedIdioma() { return engine::context().prefs->hasKey(IDIOMA); }
+bool Idioma::isSavedIdioma() {
+  return engine::context().prefs->hasKey(IDIOMA);
+}
 
 void Idioma::saveIdioma(const std::string& idioma) {
   engine::context().prefs->setString(IDIOMA, idioma);
@@ -123,7 +131,9 @@ std::string Idioma::getText(const std::string& tag) {
   return replaceBreaks(tag);
 }
 
-std::string Idioma::getTextUp(const std::string& tag) { return TextCase::toUpper(getText(tag)); }
+std::string Idioma::getTextUp(const std::string& tag) {
+  return TextCase::toUpper(getText(tag));
+}
 
 void Idioma::changeLanguageStatic(const std::string& lang) {
   saveIdioma(lang);
@@ -143,14 +153,20 @@ void Idioma::changeLanguageStatic(const std::string& lang) {
   for (TextScript* script : shown) script->setLenguage();
 }
 
-void Idioma::clearTranslations() { translations.clear(); }
+void Idioma::clearTranslations() {
+  translations.clear();
+}
 
 void Idioma::fields(engine::FieldBinder& f) {
   f.method("changeLanguage", [this](const std::string& lang) { changeLanguage(lang); });
 }
 
-void Idioma::start() { updateTranslations(); }
+void Idioma::start() {
+  updateTranslations();
+}
 
-void Idioma::changeLanguage(const std::string& lang) { changeLanguageStatic(lang); }
+void Idioma::changeLanguage(const std::string& lang) {
+  changeLanguageStatic(lang);
+}
 
 }  // namespace valomir

@@ -6,7 +6,9 @@ namespace {
 
 // In the blocks laid out as upper/lower pairs, whether `c` is the upper (true) member.
 // `upperEven` says whether upper-case letters sit on even code points in that block.
-bool pairIsUpper(char32_t c, bool upperEven) { return ((c % 2) == 0) == upperEven; }
+bool pairIsUpper(char32_t c, bool upperEven) {
+  return ((c % 2) == 0) == upperEven;
+}
 
 struct PairBlock {
   char32_t first, last;
@@ -21,8 +23,7 @@ constexpr PairBlock kPairBlocks[] = {
     {0x0179, 0x017E, false},  // Ź ź ... Ž ž
     {0x0460, 0x0481, true},   // Cyrillic historic letters
     {0x048A, 0x04BF, true},   // Cyrillic extended letters
-    {0x04C1, 0x04CE, false},
-    {0x04D0, 0x052F, true},
+    {0x04C1, 0x04CE, false}, {0x04D0, 0x052F, true},
 };
 
 const PairBlock* pairBlockOf(char32_t c) {
@@ -111,9 +112,9 @@ char32_t TextCase::upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
   if (c < 0x80) return c;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ, not ÷
-  if (c == 0xFF) return 0x178;                                // ÿ -> Ÿ
-  if (c == 0x131) return U'I';                                // dotless ı
-  if (c == 0x17F) return U'S';                                // long s
+  if (c == 0xFF) return 0x178;                               // ÿ -> Ÿ
+  if (c == 0x131) return U'I';                               // dotless ı
+  if (c == 0x17F) return U'S';                               // long s
   if (const PairBlock* b = pairBlockOf(c)) return pairIsUpper(c, b->upperEven) ? c : c - 1;
   if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 0x20;  // Greek, final ς
   if (c == 0x3AC) return 0x386;
@@ -144,8 +145,12 @@ char32_t TextCase::lower(char32_t c) {
   return c;
 }
 
-std::string TextCase::toUpper(std::string_view utf8) { return mapText(utf8, upper); }
+std::string TextCase::toUpper(std::string_view utf8) {
+  return mapText(utf8, upper);
+}
 
-std::string TextCase::toLower(std::string_view utf8) { return mapText(utf8, lower); }
+std::string TextCase::toLower(std::string_view utf8) {
+  return mapText(utf8, lower);
+}
 
 }  // namespace valomir

@@ -12,7 +12,9 @@ void TextScript::fields(engine::FieldBinder& f) {
   f.field("mayusculas", mayusculas);
 }
 
-void TextScript::onEnable() { setLenguage(); }
+void TextScript::onEnable() {
+  setLenguage();
+}
 
 void TextScript::setLenguage() {
   if (tagName.empty()) return;

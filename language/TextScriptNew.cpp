@@ -24,12 +24,15 @@ void TextScriptNew::fields(engine::FieldBinder& f) {
   f.field("espacios", espacios);
 }
 
-void TextScriptNew::onEnable() { setLenguage(); }
+void TextScriptNew::onEnable() {
+  setLenguage();
+}
 
 void TextScriptNew::setLenguage() {
   if (tagsName.empty()) {
     // Written without the Logs switch: a scene with a forgotten tag list should always say so.
-    if (engine::Log* log = engine::context().log) log->warn("idioma tagName == \"\" " + gameObject().name());
+    if (engine::Log* log = engine::context().log)
+      log->warn("idioma tagName == \"\" " + gameObject().name());
     return;
   }
   if (auto* widget = gameObject().getComponentInChildren<engine::Text>()) setText(widget);

@@ -47,11 +47,16 @@ std::string GPSID::achievement_finalizar__el_ms_caro() {
 
 std::string GPSID::leaderboardOfMode(int mode) {
   switch (mode) {
-    case 1: return leaderboard_escribir_valomir();
-    case 2: return leaderboard_escoger_valomir();
-    case 3: return leaderboard_correcto_o_incorrecto();
-    case 4: return leaderboard_el_ms_caro();
-    default: return {};
+    case 1:
+      return leaderboard_escribir_valomir();
+    case 2:
+      return leaderboard_escoger_valomir();
+    case 3:
+      return leaderboard_correcto_o_incorrecto();
+    case 4:
+      return leaderboard_el_ms_caro();
+    default:
+      return {};
   }
 }
 
@@ -61,8 +66,8 @@ std::vector<std::string> GPSID::allLeaderboards() {
 }
 
 std::vector<std::string> GPSID::allAchievements() {
-  return {achievement_acertar__escribir_valomir(),   achievement_acertar__escoger_valomir(),
-          achievement_finalizar__escribir_valomir(), achievement_finalizar__escoger_valomir(),
+  return {achievement_acertar__escribir_valomir(),        achievement_acertar__escoger_valomir(),
+          achievement_finalizar__escribir_valomir(),      achievement_finalizar__escoger_valomir(),
           achievement_finalizar__correcto_o_incorrecto(), achievement_finalizar__el_ms_caro()};
 }
 

@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -162,7 +161,9 @@ void LocalGamesProvider::authenticate(Done done) {
   call(done, signedIn_);
 }
 
-void LocalGamesProvider::signOut() { signedIn_ = false; }
+void LocalGamesProvider::signOut() {
+  signedIn_ = false;
+}
 
 std::string LocalGamesProvider::playerName() const {
   if (!signedIn_ || !prefs()) return {};
@@ -178,10 +179,9 @@ void LocalGamesProvider::reportScore(const std::string& boardId, std::int64_t sc
   std::string player = prefs() ? prefs()->getString(kProfileKey, "Player") : "Player";
   LeaderboardScore entry{player, score, nowUtcSeconds()};
   // After every equal score: among equals the earlier report ranks first.
-  auto at = std::upper_bound(list.begin(), list.end(), entry,
-                             [](const LeaderboardScore& a, const LeaderboardScore& b) {
-                               return a.score > b.score;
-                             });
+  auto at = std::upper_bound(
+      list.begin(), list.end(), entry,
+      [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
   list.insert(at, entry);
   if (list.size() > kMaxScores) list.resize(kMaxScores);
   nlohmann::json out = nlohmann::json::array();
@@ -201,10 +201,9 @@ std::vector<LeaderboardScore> LocalGamesProvider::scores(const std::string& boar
     s.utcSeconds = j.value("utc", std::int64_t{0});
     list.push_back(std::move(s));
   }
-  std::stable_sort(list.begin(), list.end(), [](const LeaderboardScore& a,
-                                                const LeaderboardScore& b) {
-    return a.score > b.score;
-  });
+  std::stable_sort(
+      list.begin(), list.end(),
+      [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
   return list;
 }
 
@@ -253,7 +252,7 @@ std::string LocalGamesProvider::leaderboardText(const std::string& boardId,
                                                 std::size_t maxRows) const {
   std::string text;
   std::vector<LeaderboardScore> list = scores(boardId);
-  if (list.empty()) return Idioma::getText("no_scores_yet") + "\n";
+  if (list.empty()) return "-\n";  // an empty board reads the same in every language
   if (list.size() > maxRows) list.resize(maxRows);
   int rank = 1;
   for (const auto& s : list) {
@@ -269,9 +268,9 @@ std::string LocalGamesProvider::achievementsText() const {
   for (std::size_t i = 0; i < ids.size(); ++i) {
     AchievementState state = achievement(ids[i]);
     // The first two reward a right answer, the others a finished game.
-    std::string kind = Idioma::getText(i < 2 ? "achievement_right_answer" : "achievement_finished_game");
-    text += (state.unlocked ? "[x] " : "[ ] ") + Idioma::getText(GPSID::tagOf(ids[i])) + ": " +
-            kind;
+    std::string kind = i < 2 ? Idioma::getText("right_answers") : Idioma::getText("game_over");
+    text +=
+        (state.unlocked ? "[x] " : "[ ] ") + Idioma::getText(GPSID::tagOf(ids[i])) + ": " + kind;
     if (state.unlocked) text += "   " + dateText(state.unlockedUtcSeconds);
     text += "\n";
   }

@@ -19,7 +19,9 @@ namespace valomir {
 
 namespace {
 
-engine::PrefStore& prefs() { return *engine::context().prefs; }
+engine::PrefStore& prefs() {
+  return *engine::context().prefs;
+}
 
 std::string trimmed(const std::string& s) {
   auto blank = [](char c) {
@@ -38,9 +40,13 @@ SocialProvider& PlayGames::provider() {
   return *provider_;
 }
 
-void PlayGames::setProvider(std::shared_ptr<SocialProvider> p) { provider_ = std::move(p); }
+void PlayGames::setProvider(std::shared_ptr<SocialProvider> p) {
+  provider_ = std::move(p);
+}
 
-void PlayGames::activateProvider() { provider(); }
+void PlayGames::activateProvider() {
+  provider();
+}
 
 bool PlayGames::automaticSignIN() {
   if (isFirtstTimeAutomatic()) {
@@ -50,11 +56,17 @@ bool PlayGames::automaticSignIN() {
   return prefs().getInt(AUTOMATIC_SIGN_IN_KEY, 0) == 0;
 }
 
-void PlayGames::setAutomaticSignIN(int value) { prefs().setInt(AUTOMATIC_SIGN_IN_KEY, value); }
+void PlayGames::setAutomaticSignIN(int value) {
+  prefs().setInt(AUTOMATIC_SIGN_IN_KEY, value);
+}
 
-bool PlayGames::isFirtstTimeAutomatic() { return prefs().getInt(FIRST_TIME_AUTOMATIC_KEY, 0) == 0; }
+bool PlayGames::isFirtstTimeAutomatic() {
+  return prefs().getInt(FIRST_TIME_AUTOMATIC_KEY, 0) == 0;
+}
 
-void PlayGames::saveFirstTime(int value) { prefs().setInt(FIRST_TIME_AUTOMATIC_KEY, value); }
+void PlayGames::saveFirstTime(int value) {
+  prefs().setInt(FIRST_TIME_AUTOMATIC_KEY, value);
+}
 
 void PlayGames::InicioSesionGooglePlayStatic() {
   provider().authenticate([](bool success) { signInResult(success); });
@@ -119,9 +131,12 @@ std::string PlayGames::archievementFor(int mode, bool correctes) {
     case 2:
       return correctes ? GPSID::achievement_acertar__escoger_valomir()
                        : GPSID::achievement_finalizar__escoger_valomir();
-    case 3: return correctes ? std::string() : GPSID::achievement_finalizar__correcto_o_incorrecto();
-    case 4: return correctes ? std::string() : GPSID::achievement_finalizar__el_ms_caro();
-    default: return {};
+    case 3:
+      return correctes ? std::string() : GPSID::achievement_finalizar__correcto_o_incorrecto();
+    case 4:
+      return correctes ? std::string() : GPSID::achievement_finalizar__el_ms_caro();
+    default:
+      return {};
   }
 }
 
@@ -171,8 +186,8 @@ void PlayGames::SavedGameOpened(SavedGameStatus status, const SavedGame& game) {
     if (engine::context().wallClock) now = engine::context().wallClock->local();
     update.playedSeconds = now.hour * 3600.0 + now.minute * 60.0 + now.second;
     char when[32];
-    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month,
-                  now.day, now.hour, now.minute, now.second);
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
     update.description = std::string("Saved game at ") + when;
     update.coverPng = getScreenshot();
     provider().commitSavedGame(game, GamePref::getProgress(), update, OnSavedGameWritten);
@@ -186,7 +201,8 @@ void PlayGames::OnSavedGameOpened(SavedGameStatus status, const SavedGame& game)
 }
 
 void PlayGames::OnSavedGameDataRead(SavedGameStatus status, const std::vector<std::uint8_t>& data) {
-  if (status == SavedGameStatus::Success) GamePref::saveProgress(std::string(data.begin(), data.end()));
+  if (status == SavedGameStatus::Success)
+    GamePref::saveProgress(std::string(data.begin(), data.end()));
 }
 
 void PlayGames::OnSavedGameWritten(SavedGameStatus, const SavedGame&) {}
@@ -225,8 +241,7 @@ void PlayGames::awake() {
   buttonLeaderBoard = leader ? leader->getComponent<engine::Button>() : nullptr;
   if (buttonLeaderBoard) buttonLeaderBoard->addListener(showLeaderBoardStatic);
 
-  engine::GameObject* archiv =
-      panelIsSignIn ? panelIsSignIn->find("ButtonArchievements") : nullptr;
+  engine::GameObject* archiv = panelIsSignIn ? panelIsSignIn->find("ButtonArchievements") : nullptr;
   buttonArchievements = archiv ? archiv->getComponent<engine::Button>() : nullptr;
   if (buttonArchievements) buttonArchievements->addListener(showArchivementsStatic);
 
@@ -255,8 +270,12 @@ void PlayGames::onDestroy() {
   buttonArchievements = nullptr;
 }
 
-void PlayGames::showLeaderBoard() { showLeaderBoardStatic(); }
+void PlayGames::showLeaderBoard() {
+  showLeaderBoardStatic();
+}
 
-void PlayGames::showArchivements() { showArchivementsStatic(); }
+void PlayGames::showArchivements() {
+  showArchivementsStatic();
+}
 
 }  // namespace valomir

@@ -5,8 +5,8 @@
 // component is created (a test may install its own first with setProvider()).
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

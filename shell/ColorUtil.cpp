@@ -52,8 +52,7 @@ std::string removeAll(std::string_view text, std::string_view what) {
 
 std::string ColorUtil::colorToHex(engine::Color color) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X", toByte(color.r), toByte(color.g),
-                toByte(color.b));
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", toByte(color.r), toByte(color.g), toByte(color.b));
   return buf;
 }
 

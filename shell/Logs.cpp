@@ -24,9 +24,13 @@ std::string wrapped(std::string_view open, std::string_view message, std::string
 
 }  // namespace
 
-void Logs::info(std::string_view message) { write(engine::LogLevel::Info, message); }
+void Logs::info(std::string_view message) {
+  write(engine::LogLevel::Info, message);
+}
 
-void Logs::debug(std::string_view message) { write(engine::LogLevel::Debug, message); }
+void Logs::debug(std::string_view message) {
+  write(engine::LogLevel::Debug, message);
+}
 
 void Logs::warn(std::string_view message) {
   if (!isDebug) return;

@@ -1,11 +1,10 @@
 // Colour texts and the button colour states derived from one colour.
-#include "shell/ColorUtil.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "shell/ColorUtil.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -28,10 +27,10 @@ TEST_F(ColorUtilTest, HexToColor) {
     engine::Color color;
   };
   const Case cases[] = {
-      {"#FF8000", orange},     {"FF8000", orange},       {"0xFF8000", orange},
-      {"ff8000", orange},      {"#FF800080", halfOrange}, {"0xFF800080", halfOrange},
-      {"FF800080", halfOrange}, {"#FF80008", orange},     // 7 digits: alpha stays 255
-      {"FF8000FF00", orange},  // more than 8 digits: alpha stays 255
+      {"#FF8000", orange},       {"FF8000", orange},        {"0xFF8000", orange},
+      {"ff8000", orange},        {"#FF800080", halfOrange}, {"0xFF800080", halfOrange},
+      {"FF800080", halfOrange},  {"#FF80008", orange},  // 7 digits: alpha stays 255
+      {"FF8000FF00", orange},                           // more than 8 digits: alpha stays 255
       {"#000000", {0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
@@ -55,8 +54,10 @@ TEST_F(ColorUtilTest, ColorToHex) {
     const char* hex;
   };
   const Case cases[] = {
-      {{1, 128 / 255.0f, 0, 1}, "FF8000"}, {{0, 0, 0, 0}, "000000"},
-      {{1, 1, 1, 0.5f}, "FFFFFF"},         {{-0.2f, 1.5f, 0.5f, 1}, "00FF80"},
+      {{1, 128 / 255.0f, 0, 1}, "FF8000"},
+      {{0, 0, 0, 0}, "000000"},
+      {{1, 1, 1, 0.5f}, "FFFFFF"},
+      {{-0.2f, 1.5f, 0.5f, 1}, "00FF80"},
   };
   for (const auto& c : cases) EXPECT_EQ(ColorUtil::colorToHex(c.color), c.hex);
   for (const char* hex : {"1D3F7A", "F5A623", "2E9E4F"})
@@ -79,8 +80,8 @@ TEST_F(ColorUtilTest, ButtonStatesFromOneColourAreNotClamped) {
   expectColor(button.normalColor, {1, 128 / 255.0f, 0, 1});
 
   ColorUtil::setButtonTransparent(&button);
-  for (engine::Color c : {button.normalColor, button.highlightedColor, button.pressedColor,
-                          button.disabledColor})
+  for (engine::Color c :
+       {button.normalColor, button.highlightedColor, button.pressedColor, button.disabledColor})
     expectColor(c, {1, 1, 1, 0});
   ColorUtil::setColorToButton(engine::Color{}, nullptr);  // a missing button is tolerated
 }

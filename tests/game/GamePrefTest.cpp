@@ -1,11 +1,10 @@
 // The stored choices and progress: keys, defaults, best-score rule, language changes.
-#include "game/GamePref.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
+#include "game/GamePref.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -20,8 +19,8 @@ TEST_F(GamePrefTest, FreshInstallationDefaults) {
     int expected;
   };
   const Case cases[] = {
-      {"game mode", GamePref::getGameMode, 1},   {"category", GamePref::getCategory, 1},
-      {"question", GamePref::getNivell, 1},      {"running score", GamePref::getPoints, 0},
+      {"game mode", GamePref::getGameMode, 1},    {"category", GamePref::getCategory, 1},
+      {"question", GamePref::getNivell, 1},       {"running score", GamePref::getPoints, 0},
       {"right answers", GamePref::getEncerts, 0}, {"wrong answers", GamePref::getErrades, 0},
       {"best score", GamePref::getBestScore, 0},
   };
@@ -80,7 +79,8 @@ TEST_F(GamePrefTest, BestScoreOnlyGrows) {
     std::optional<int> after;  // nullopt: the key is still absent
   };
   const Case cases[] = {
-      {500, 500, 500}, {500, 501, 501}, {500, 499, 500}, {std::nullopt, 0, std::nullopt},
+      {500, 500, 500},      {500, 501, 501},
+      {500, 499, 500},      {std::nullopt, 0, std::nullopt},
       {std::nullopt, 1, 1}, {std::nullopt, -5, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -89,7 +89,9 @@ TEST_F(GamePrefTest, BestScoreOnlyGrows) {
     GamePref::saveBestScore(c.offered);
     SCOPED_TRACE(c.offered);
     ASSERT_EQ(prefs.hasKey("2es"), c.after.has_value());
-    if (c.after) EXPECT_EQ(prefs.getInt("2es"), *c.after);
+    if (c.after) {
+      EXPECT_EQ(prefs.getInt("2es"), *c.after);
+    }
   }
 }
 

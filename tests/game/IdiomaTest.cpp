@@ -1,9 +1,8 @@
 // Language choice and the translation table: first-run language, lookup fallbacks,
 // header columns, reloads that keep earlier texts, upper case in every script we ship.
-#include "language/Idioma.h"
-
 #include <gtest/gtest.h>
 
+#include "language/Idioma.h"
 #include "language/TextCase.h"
 #include "tests/game/GameBaseFixture.h"
 
@@ -65,10 +64,10 @@ TEST_F(IdiomaTest, LookupAndFallbacks) {
       {"es", "empty", "empty"},      // empty: the tag
       {"es", "missing", "missing"},  // not in the table: the tag
       {"es", "two_lines", "Una\nDos"},
-      {"es", "no<br>text", "no\ntext"},  // the fallback tag gets its breaks too
-      {"es", "padded", "Relleno"},       // tags are trimmed when read
-      {"es", "spaced", " con blancos "}, // texts are not
-      {"es", "Play", "Play"},            // tags are case-sensitive
+      {"es", "no<br>text", "no\ntext"},   // the fallback tag gets its breaks too
+      {"es", "padded", "Relleno"},        // tags are trimmed when read
+      {"es", "spaced", " con blancos "},  // texts are not
+      {"es", "Play", "Play"},             // tags are case-sensitive
   };
   for (const auto& c : cases) {
     prefs.setString("IDIOMA", c.lang);
@@ -106,11 +105,11 @@ TEST_F(IdiomaTest, HeaderColumns) {
     int column;
   };
   const Case cases[] = {
-      {"tag\tes\ten", "es", 1},   {"tag\tes\ten", "en", 2},  {"tag\tES\ten", "es", 1},
+      {"tag\tes\ten", "es", 1},  {"tag\tes\ten", "en", 2}, {"tag\tES\ten", "es", 1},
       {"tag\tes \ten", "es", 1},  // trailing blank: no match, the first language column
-      {"tag\ten\tes ", "es", 1},  {"tag\ten\tES", "es", 2},  {"tag\ten\tes", "EN", 1},
-      {"es\ten\tes", "es", 2},    // field 0 is never a language
-      {"tag\ten\tfr", "hu", 1},   {"tag", "es", 1},
+      {"tag\ten\tes ", "es", 1}, {"tag\ten\tES", "es", 2}, {"tag\ten\tes", "EN", 1},
+      {"es\ten\tes", "es", 2},  // field 0 is never a language
+      {"tag\ten\tfr", "hu", 1},  {"tag", "es", 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Idioma::getPosicioIdioma(c.header, c.lang), c.column) << c.header << " " << c.lang;
@@ -144,10 +143,19 @@ TEST(TextCaseTest, UpperAndLowerInOurScripts) {
     const char* upper;
   };
   const Case cases[] = {
-      {"ñ", "Ñ"},         {"é", "É"},          {"ж", "Ж"},          {"ё", "Ё"},
-      {"año nuevo", "AÑO NUEVO"},              {"ça va", "ÇA VA"},  {"őrült ű", "ŐRÜLT Ű"},
-      {"привет", "ПРИВЕТ"},                    {"il·lusió", "IL·LUSIÓ"}, {"ŀ", "Ŀ"},
-      {"àèìòùâêîôûäëïöüãõ", "ÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕ"}, {"ÿ", "Ÿ"}, {"αβγ", "ΑΒΓ"},
+      {"ñ", "Ñ"},
+      {"é", "É"},
+      {"ж", "Ж"},
+      {"ё", "Ё"},
+      {"año nuevo", "AÑO NUEVO"},
+      {"ça va", "ÇA VA"},
+      {"őrült ű", "ŐRÜLT Ű"},
+      {"привет", "ПРИВЕТ"},
+      {"il·lusió", "IL·LUSIÓ"},
+      {"ŀ", "Ŀ"},
+      {"àèìòùâêîôûäëïöüãõ", "ÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕ"},
+      {"ÿ", "Ÿ"},
+      {"αβγ", "ΑΒΓ"},
       {"12,99 €", "12,99 €"},
   };
   for (const auto& c : cases) {
@@ -157,8 +165,14 @@ TEST(TextCaseTest, UpperAndLowerInOurScripts) {
   // No single upper-case letter: kept.
   EXPECT_EQ(TextCase::toUpper("straße"), "STRAßE");
   // Not UTF-8: bytes copied unchanged around the letters that are.
-  EXPECT_EQ(TextCase::toUpper(std::string("a\xff" "b\xc3")), std::string("A\xff" "B\xc3"));
-  EXPECT_EQ(TextCase::toLower(std::string("\xc0\xaf" "A")), std::string("\xc0\xaf" "a"));
+  EXPECT_EQ(TextCase::toUpper(std::string("a\xff"
+                                          "b\xc3")),
+            std::string("A\xff"
+                        "B\xc3"));
+  EXPECT_EQ(TextCase::toLower(std::string("\xc0\xaf"
+                                          "A")),
+            std::string("\xc0\xaf"
+                        "a"));
 }
 
 }  // namespace

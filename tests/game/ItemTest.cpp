@@ -1,7 +1,7 @@
 // The product record: currency symbol and log text.
-#include "catalogue/Item.h"
-
 #include <gtest/gtest.h>
+
+#include "catalogue/Item.h"
 
 namespace valomir {
 namespace {
@@ -15,7 +15,7 @@ TEST(ItemTest, CurrencySymbol) {
     const char* moneda;
     const char* symbol;
   };
-  const Case cases[] = {{"USD", "$"}, {"€", "€"}, {"", "€"}, {"EUR", "€"},
+  const Case cases[] = {{"USD", "$"}, {"€", "€"},    {"", "€"},   {"EUR", "€"},
                         {"usd", "€"}, {"USD ", "€"}, {"GBP", "€"}};
   for (const auto& c : cases) EXPECT_EQ(withCurrency(c.moneda).getMoneda(), c.symbol) << c.moneda;
 }

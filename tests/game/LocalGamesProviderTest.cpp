@@ -1,14 +1,11 @@
 // The games service kept on this machine: profile, leaderboards in the preference store,
 // achievements with their dates, saved games, and its overlays.
-#include "services/LocalGamesProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/GameSetup.h"
 #include "engine/Button.h"
@@ -16,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "services/GPSID.h"
+#include "services/LocalGamesProvider.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -183,7 +181,8 @@ class LocalGamesOverlayTest : public LocalGamesProviderTest {
       resources.texts[std::string("templates/") + name] = s.str();
     }
     resources.texts["scenes/Menu"] = R"({"objects": [{"name": "Canvas"}]})";
-    resources.texts["string"] = "tag\tes\nleaderboards\tClasificaciones\nmode1\tAdivina el precio\n";
+    resources.texts["string"] =
+        "tag\tes\nleaderboards\tClasificaciones\nmode1\tAdivina el precio\n";
     eng = std::make_unique<engine::Engine>(ctx);
     registerGameComponents(eng->registry());
     ASSERT_TRUE(eng->loadSceneNow("Menu"));

@@ -1,10 +1,9 @@
 // The game's log lines: their form at each level and the debug switch.
-#include "shell/Logs.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "shell/Logs.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

@@ -1,7 +1,5 @@
 // The games service as the game uses it: automatic sign-in across starts, the sign-in
 // button and panel of a screen, leaderboards and achievements per game mode, cloud save.
-#include "services/PlayGames.h"
-
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -11,6 +9,7 @@
 #include "game/GamePref.h"
 #include "services/GPSID.h"
 #include "services/LocalGamesProvider.h"
+#include "services/PlayGames.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -48,8 +47,12 @@ class FakeProvider : public SocialProvider {
   void signOut() override { authed = false; }
   bool isAuthenticated() const override { return authed; }
   std::string playerName() const override { return authed ? "tester" : ""; }
-  void reportScore(const std::string& id, std::int64_t s, Done) override { scores.push_back({id, s}); }
-  void reportProgress(const std::string& id, double p, Done) override { progress.push_back({id, p}); }
+  void reportScore(const std::string& id, std::int64_t s, Done) override {
+    scores.push_back({id, s});
+  }
+  void reportProgress(const std::string& id, double p, Done) override {
+    progress.push_back({id, p});
+  }
   void incrementAchievement(const std::string&, int, Done) override {}
   void showLeaderboardUI(const std::string& id) override { boardsShown.push_back(id); }
   void showAchievementsUI() override { ++achievementScreens; }
@@ -82,7 +85,10 @@ TEST_F(PlayGamesTest, AutomaticSignInAcrossStarts) {
   };
   const Case cases[] = {
       {"success keeps signing in", {{Start, true}, {Start, true}, {Start, true}}, {1, 2, 3}, 0},
-      {"cancel stops automatic attempts", {{Start, false}, {Start, true}, {Start, true}}, {1, 1, 1}, 1},
+      {"cancel stops automatic attempts",
+       {{Start, false}, {Start, true}, {Start, true}},
+       {1, 1, 1},
+       1},
       {"button success restores them",
        {{Start, false}, {Start, true}, {Button, true}, {Start, true}},
        {1, 1, 2, 3},
@@ -124,11 +130,17 @@ TEST_F(PlayGamesTest, AchievementOfModeAndEvent) {
     const char* id;  // empty: nothing reported
   };
   const Case cases[] = {
-      {1, true, "achievement_right_mode1"},  {1, false, "achievement_finish_mode1"},
-      {2, true, "achievement_right_mode2"},  {2, false, "achievement_finish_mode2"},
-      {3, true, ""},                         {3, false, "achievement_finish_mode3"},
-      {4, true, ""},                         {4, false, "achievement_finish_mode4"},
-      {0, true, ""},  {0, false, ""},        {5, false, ""},
+      {1, true, "achievement_right_mode1"},
+      {1, false, "achievement_finish_mode1"},
+      {2, true, "achievement_right_mode2"},
+      {2, false, "achievement_finish_mode2"},
+      {3, true, ""},
+      {3, false, "achievement_finish_mode3"},
+      {4, true, ""},
+      {4, false, "achievement_finish_mode4"},
+      {0, true, ""},
+      {0, false, ""},
+      {5, false, ""},
   };
   for (const auto& c : cases) {
     fake->progress.clear();
@@ -152,11 +164,11 @@ TEST_F(PlayGamesTest, ScoresGoToTheLeaderboardOfTheMode) {
     PlayGames::reportScore(100 * mode);
     PlayGames::showLeaderBoardGameMode();
   }
-  EXPECT_EQ(fake->scores, (std::vector<std::pair<std::string, std::int64_t>>{
-                              {"leaderboard_mode1", 100},
-                              {"leaderboard_mode2", 200},
-                              {"leaderboard_mode3", 300},
-                              {"leaderboard_mode4", 400}}));
+  EXPECT_EQ(fake->scores,
+            (std::vector<std::pair<std::string, std::int64_t>>{{"leaderboard_mode1", 100},
+                                                               {"leaderboard_mode2", 200},
+                                                               {"leaderboard_mode3", 300},
+                                                               {"leaderboard_mode4", 400}}));
   // Signed out: each screen request asked to sign in instead (modes 1 to 4 only).
   EXPECT_TRUE(fake->boardsShown.empty());
   EXPECT_EQ(fake->signInRequests, 4);

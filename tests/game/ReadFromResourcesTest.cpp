@@ -1,11 +1,10 @@
 // The shipped product lists: language to list, category selection, line ends, price
 // conversion, the draw without repeats and its fallbacks, malformed lines.
-#include "catalogue/ReadFromResources.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "catalogue/ReadFromResources.h"
 #include "game/GamePref.h"
 #include "tests/game/GameBaseFixture.h"
 
@@ -88,9 +87,10 @@ TEST_F(ReadFromResourcesTest, LineEnds) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"a\nb\n", {"a", "b"}},        {"a\r\nb\r\n", {"a", "b"}}, {"a\rb", {"a", "b"}},
-      {"a\r\n\r\nb", {"a", "", "b"}}, {"a\n\n", {"a", ""}},       {"", {}},
-      {"\n", {""}},                  {"a\r\rb\n\r", {"a", "", "b", ""}},
+      {"a\nb\n", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},   {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\n", {"a", ""}},   {"", {}},
+      {"\n", {""}},           {"a\r\rb\n\r", {"a", "", "b", ""}},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadFromResources::splitLines(c.text), c.lines) << c.text;
 }
@@ -179,7 +179,8 @@ TEST_F(ReadFromResourcesTest, ChosenCategoryTextAndTitle) {
 
 TEST_F(ReadFromResourcesTest, TenLinesGiveTenDifferentProductsOverAGame) {
   std::string list;
-  for (int i = 0; i < 10; ++i) list += "4\ttoy" + std::to_string(i) + "\tToy\t" + std::to_string(100 + i) + "\n";
+  for (int i = 0; i < 10; ++i)
+    list += "4\ttoy" + std::to_string(i) + "\tToy\t" + std::to_string(100 + i) + "\n";
   list += "5\tcar\tCar\t100\n";
   resources.texts["LlistaES"] = list;
   GamePref::saveCategory(4);

@@ -1,7 +1,5 @@
 // Translated widgets in a real scene: TextScript and TextScriptNew, and the language
 // switch that refreshes what is shown.
-#include "language/TextScript.h"
-
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -9,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "language/TextScript.h"
 #include "language/TextScriptNew.h"
 #include "tests/game/GameBaseFixture.h"
 
@@ -71,7 +70,9 @@ class TextScriptTest : public GameBaseFixture {
     auto* widget = object->getComponent<engine::Text>();
     return widget ? widget->text() : "<no text>";
   }
-  engine::GameObject& object(const std::string& path) { return *eng->scene()->find("Canvas/" + path); }
+  engine::GameObject& object(const std::string& path) {
+    return *eng->scene()->find("Canvas/" + path);
+  }
   std::unique_ptr<engine::Engine> eng;
 };
 
@@ -81,11 +82,16 @@ TEST_F(TextScriptTest, WidgetsShowTheirTranslations) {
     const char* text;
   };
   const Case cases[] = {
-      {"Title", "Jugar"},          {"Upper", "AÑO"},
-      {"Untagged", "keep"},        {"ButtonNext/Label", "Siguiente"},
-      {"Hidden", ""},              {"Joined", "Nueva partida"},
-      {"JoinedTight", "Nuevapartida"}, {"JoinedUpper", "NUEVA PARTIDA"},
-      {"JoinedOne", "Nueva"},      {"JoinedNone", "as built"},
+      {"Title", "Jugar"},
+      {"Upper", "AÑO"},
+      {"Untagged", "keep"},
+      {"ButtonNext/Label", "Siguiente"},
+      {"Hidden", ""},
+      {"Joined", "Nueva partida"},
+      {"JoinedTight", "Nuevapartida"},
+      {"JoinedUpper", "NUEVA PARTIDA"},
+      {"JoinedOne", "Nueva"},
+      {"JoinedNone", "as built"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(c.path), c.text) << c.path;
   EXPECT_TRUE(logHas("WARN idioma tagName == \"\" JoinedNone"));
@@ -108,9 +114,9 @@ TEST_F(TextScriptTest, LanguageSwitchRefreshesShownTextScripts) {
   EXPECT_EQ(text("Title"), "Play");
   EXPECT_EQ(text("Upper"), "YEAR");
   EXPECT_EQ(text("ButtonNext/Label"), "Next");
-  EXPECT_EQ(text("Untagged"), "keep");        // an empty tag never changes its widget
-  EXPECT_EQ(text("Hidden"), "");              // hidden: refreshed when shown
-  EXPECT_EQ(text("Joined"), "Nueva partida"); // joined texts wait until shown again
+  EXPECT_EQ(text("Untagged"), "keep");         // an empty tag never changes its widget
+  EXPECT_EQ(text("Hidden"), "");               // hidden: refreshed when shown
+  EXPECT_EQ(text("Joined"), "Nueva partida");  // joined texts wait until shown again
   object("Hidden").setActive(true);
   EXPECT_EQ(text("Hidden"), "Play");
   object("Joined").setActive(false);
