@@ -30,10 +30,12 @@ std::string readAll(const std::filesystem::path& file) {
 TEST(Log, FormatsLevelAndMessageAndDrainsRecent) {
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Error);
+  testing::internal::CaptureStderr();
   log.debug("d");
   log.info("i");
   log.warn("w");
   log.write(engine::LogLevel::Error, "e");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR e\n");
   EXPECT_EQ(log.takeRecent(), (std::vector<std::string>{"DEBUG d", "INFO i", "WARN w", "ERROR e"}));
   EXPECT_TRUE(log.takeRecent().empty());
   log.info("later");

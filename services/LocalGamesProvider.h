@@ -1,0 +1,75 @@
+// A games service that lives on this machine: a local player profile (named after the
+// OS user), one leaderboard per game mode and the achievements, all kept in the preference
+// store, and in-game overlays standing in for the service's own screens. Saved games are
+// kept in the store too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "services/SocialProvider.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace valomir {
+
+class LocalGamesProvider : public SocialProvider {
+ public:
+  // Scores kept per leaderboard.
+  static constexpr std::size_t kMaxScores = 100;
+  // Preference keys.
+  static constexpr const char* kProfileKey = "local_player_name";
+  static constexpr const char* kLeaderboardPrefix = "local_leaderboard_";
+  static constexpr const char* kAchievementsKey = "local_achievements";
+  static constexpr const char* kSavedGamePrefix = "local_saved_game_";
+  // Templates of the overlays.
+  static constexpr const char* kLeaderboardTemplate = "GamesOverlayLeaderboard";
+  static constexpr const char* kAchievementsTemplate = "GamesOverlayAchievements";
+
+  std::string name() const override { return "local"; }
+  void setDebugLog(bool on) override { debugLog_ = on; }
+  // Signs in the local profile (created from the OS user on first use); fails when the
+  // preference store cannot be written.
+  void authenticate(Done done) override;
+  void signOut() override;
+  bool isAuthenticated() const override { return signedIn_; }
+  std::string playerName() const override;
+
+  // Adds the score with today's date, keeps the best kMaxScores (best first, earlier
+  // first among equals).
+  void reportScore(const std::string& boardId, std::int64_t score, Done done = {}) override;
+  // 100 % or more unlocks the achievement (the first unlock date is kept).
+  void reportProgress(const std::string& achievementId, double percent, Done done = {}) override;
+  // Counts steps; this service treats every achievement as one step, so any step unlocks it.
+  void incrementAchievement(const std::string& achievementId, int steps, Done done = {}) override;
+  // Opens the leaderboard overlay (one board, or every board for an empty id).
+  void showLeaderboardUI(const std::string& boardId = {}) override;
+  // Opens the achievements overlay.
+  void showAchievementsUI() override;
+
+  bool supportsSavedGames() const override { return true; }
+  void openSavedGame(const std::string& filename, SavedGameDone done) override;
+  void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,
+                       const SavedGameUpdate& update, SavedGameDone done) override;
+  void readSavedGame(const SavedGame& game, SavedDataDone done) override;
+  void showSavedGamesPicker(const std::string& title, int maxShown, SavedGameDone done) override;
+
+  // The stored scores of a board, best first.
+  std::vector<LeaderboardScore> scores(const std::string& boardId) const;
+  // The stored state of an achievement.
+  AchievementState achievement(const std::string& achievementId) const;
+  // The text the overlays list for a board / for the achievements.
+  std::string leaderboardText(const std::string& boardId) const;
+  std::string achievementsText() const;
+
+ private:
+  // Builds an overlay from a template and fills its title and list texts.
+  static engine::GameObject* openOverlay(const char* templateName, const std::string& title,
+                                         const std::string& body);
+  bool signedIn_ = false;
+  bool debugLog_ = false;
+};
+
+}  // namespace valomir

@@ -1,0 +1,106 @@
+// The games service as the game sees it: the sign-in button and signed-in panel of a
+// screen, automatic sign-in at start, one leaderboard per game mode and the achievements
+// for right answers and finished games. Every call goes through the provider-neutral
+// SocialProvider; the games service's provider is made the active one when a PlayGames
+// component is created (a test may install its own first with setProvider()).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "services/SocialProvider.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace valomir {
+
+class PlayGames : public engine::Component {
+ public:
+  // Preference keys.
+  static constexpr const char* AUTOMATIC_SIGN_IN_KEY = "automaticSignIN";
+  static constexpr const char* FIRST_TIME_AUTOMATIC_KEY = "isFirtstTimeAutomatic";
+  // Name of the saved game written after a sign-in.
+  static constexpr const char* SAVED_GAME_NAME = "partida_guardada";
+
+  // Fields set by the screen.
+  engine::GameObject* panelIsSignIn = nullptr;  // shown while signed in
+  engine::GameObject* buttonSignIn = nullptr;   // shown while signed out
+  engine::GameObject* buttonUiSave = nullptr;   // load-from-cloud button
+
+  // Registered by the PlayGames component created last (cleared when it goes away).
+  static inline engine::GameObject* panelSignInStatic = nullptr;
+  static inline engine::Button* buttonsIsSignInStatic = nullptr;
+  static inline engine::Button* buttonLeaderBoard = nullptr;
+  static inline engine::Button* buttonArchievements = nullptr;
+  // Cloud-save switch (off; nothing in the game turns it on) and save-or-load state.
+  static inline bool isSaveClound = false;
+  static inline bool mSaving = false;
+
+  // The active provider; the games service's own one when none was installed.
+  static SocialProvider& provider();
+  // Installs `p` as the active provider (tests, another service); null restores the default.
+  static void setProvider(std::shared_ptr<SocialProvider> p);
+  // Makes the games service's provider the active one, unless one was installed.
+  static void activateProvider();
+
+  // Whether to sign in automatically now; the first call of an installation says yes.
+  static bool automaticSignIN();
+  // Writes "automaticSignIN".
+  static void setAutomaticSignIN(int value);
+  // Whether no automatic sign-in was decided yet on this installation.
+  static bool isFirtstTimeAutomatic();
+  // Writes "isFirtstTimeAutomatic".
+  static void saveFirstTime(int value);
+  // Asks the provider to sign the local player in; the result reaches signInResult().
+  static void InicioSesionGooglePlayStatic();
+  // The sign-in result: shows the panel or the sign-in button of the registered screen.
+  static void signInResult(bool success);
+  // All leaderboards when signed in, else starts sign-in.
+  static void showLeaderBoardStatic();
+  // One leaderboard when signed in, else starts sign-in.
+  static void showLeaderBoard(const std::string& id);
+  // The leaderboard of the current game mode (nothing outside modes 1..4).
+  static void showLeaderBoardGameMode();
+  // Reports to the leaderboard of the current game mode (nothing outside modes 1..4).
+  static void reportScore(int points);
+  // Reports to the leaderboard `id` (trimmed); the result is ignored.
+  static void reportScore(int points, const std::string& id);
+  // The achievements screen when signed in, else starts sign-in.
+  static void showArchivementsStatic();
+  // Unlocks the achievement of the current mode for a right answer (true) or a finished game.
+  static void unlockArchievement(bool correctes);
+  // Unlocks the achievement `id` (trimmed) with progress 100; the result is ignored.
+  static void unlockArchievement(const std::string& id);
+  // Keeps a literal id from converting to bool.
+  static void unlockArchievement(const char* id) { unlockArchievement(std::string(id)); }
+  // The achievement that unlockArchievement(correctes) reports in `mode` (empty: none).
+  static std::string archievementFor(int mode, bool correctes);
+
+  // Cloud save: after a sign-in, writes the progress to the saved game `filename`.
+  static void SaveToCloud(const std::string& filename);
+  // Opens the saved game `filename` and reads it back into GamePref.
+  static void OpenSavedGame(const std::string& filename);
+  // Shows the saved-game picker and loads the one picked.
+  static void LoadFromCloud();
+
+  const char* typeName() const override { return "PlayGames"; }
+  // Fields: panelIsSignIn, buttonSignIn, buttonUiSave; handlers: showLeaderBoard,
+  // showArchivements, signIn.
+  void fields(engine::FieldBinder& f) override;
+  // Shows the signed-out state, registers the widgets and wires their clicks.
+  void awake() override;
+  // Automatic sign-in.
+  void start() override;
+  // Unregisters this screen's widgets so a late sign-in result leaves them alone.
+  void onDestroy() override;
+  // Button handler: showLeaderBoardStatic().
+  void showLeaderBoard();
+  // Button handler: showArchivementsStatic().
+  void showArchivements();
+};
+
+}  // namespace valomir

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Makes the product pictures assets/images/<key>.png from Debian's public-domain clip art.
+
+tools/pictures.tsv maps each product key to a file under /usr/share/openclipart/png
+(package openclipart-png). Each picture is trimmed to its drawing, fitted into 240 px with an
+8 px transparent margin (so at most 256 px on the long side), stripped of metadata and
+quantised to a 255-colour palette with alpha and written as a compact PNG. English keys get no copies: assets/aliases.tsv points
+"images/en/<key>" at "images/<key>". The manifest assets/images/SOURCES.tsv records the
+source of every picture.
+
+Usage: tools/make_pictures.py [--force]   (--force remakes pictures that already exist)
+"""
+
+import concurrent.futures
+import pathlib
+import subprocess
+import sys
+
+import manifest
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CLIPART = pathlib.Path("/usr/share/openclipart/png")
+MAPPING = ROOT / "tools" / "pictures.tsv"
+CATALOGUE = ROOT / "tools" / "catalogue.tsv"
+IMAGES = ROOT / "assets" / "images"
+ALIASES = ROOT / "assets" / "aliases.tsv"
+LICENCE = "public domain (openclipart)"
+WORKERS = 6
+
+
+def read_tsv(path, columns):
+    rows = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != columns:
+            sys.exit(f"{path}:{number}: expected {columns} fields")
+        rows.append(fields)
+    return rows
+
+
+def make_one(key, source, force):
+    target = IMAGES / f"{key}.png"
+    if target.exists() and not force:
+        return None
+    command = [
+        "convert", str(CLIPART / source),
+        "-background", "none", "-alpha", "on",
+        "-trim", "+repage",
+        "-resize", "240x240",
+        "-gravity", "center", "-bordercolor", "none", "-border", "8",
+        "-strip",
+        # A 255-colour palette keeps soft alpha edges (palette + tRNS) at a third of the size.
+        "+dither", "-colors", "255",
+        "-define", "png:compression-level=9",
+        "-define", "png:exclude-chunks=date,time",
+        f"png:{target}",
+    ]
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0 or not target.exists():
+        return f"{key}: convert failed: {result.stderr.strip()}"
+    return None
+
+
+def main():
+    force = "--force" in sys.argv[1:]
+    mapping = {key: source for key, source in read_tsv(MAPPING, 2)}
+    keys = [f"{row[0]}_{row[1]}" for row in read_tsv(CATALOGUE, 5)]
+    missing = [key for key in keys if key not in mapping]
+    if missing:
+        sys.exit("no picture mapped for: " + ", ".join(missing))
+    for key in keys:
+        if not (CLIPART / mapping[key]).is_file():
+            sys.exit(f"{key}: source {mapping[key]} is not installed (package openclipart-png)")
+
+    IMAGES.mkdir(parents=True, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        errors = [e for e in pool.map(lambda k: make_one(k, mapping[k], force), keys) if e]
+    if errors:
+        sys.exit("\n".join(errors))
+
+    # Pictures of products that left the catalogue would only bloat the repo.
+    wanted = {f"{key}.png" for key in keys}
+    for stale in IMAGES.glob("*.png"):
+        if stale.name not in wanted:
+            stale.unlink()
+
+    ALIASES.write_text(
+        "".join(f"images/en/{key}\timages/{key}\n" for key in keys), encoding="utf-8")
+    manifest.update(lambda resource: resource.startswith("images/"),
+                    [(f"images/{key}", f"openclipart-png: {mapping[key]}", LICENCE) for key in keys])
+    total = sum((IMAGES / f"{key}.png").stat().st_size for key in keys)
+    print(f"{len(keys)} pictures, {total // 1024} KiB")
+
+
+if __name__ == "__main__":
+    main()
