@@ -21,7 +21,9 @@ void App::saveFirstCoins(int value) {
   engine::context().prefs->setInt(AppParams::firtsTimeCoins, value);
 }
 
-void App::fields(engine::FieldBinder& f) { f.field("isDebugLumor", isDebugLumor); }
+void App::fields(engine::FieldBinder& f) {
+  f.field("isDebugLumor", isDebugLumor);
+}
 
 void App::awake() {
   bool debug = isDebugLumor;

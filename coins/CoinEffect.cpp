@@ -68,8 +68,7 @@ void CoinEffect::StartLerping() {
   _endPosition = target ? worldPosition(*target) : _startPosition;
   if (textDown) {
     const std::string next = countDown(textDown->text());
-    if (next == textDown->text() && !next.empty())
-      Logs::warn("coin label holds no count: " + next);
+    if (next == textDown->text() && !next.empty()) Logs::warn("coin label holds no count: " + next);
     textDown->setText(next);
   }
 }
@@ -77,8 +76,10 @@ void CoinEffect::StartLerping() {
 void CoinEffect::fixedUpdate(float fixedDeltaTime) {
   if (!isLerping) return;
   const double now = ctx().gameClock ? ctx().gameClock->time() : _timeStartedLerping;
-  const double t =
-      timeTakenDuringLerp > 0 ? (now - _timeStartedLerping) / timeTakenDuringLerp : 1.0;
+  // Game time adds up 0.02 s steps, so 15 of them may fall a hair short of 0.3 s: a
+  // microsecond of slack lands the coin at the step that reaches its time.
+  const double elapsed = now - _timeStartedLerping + 1e-6;
+  const double t = timeTakenDuringLerp > 0 ? elapsed / timeTakenDuringLerp : 1.0;
   const float along = static_cast<float>(std::clamp(t, 0.0, 1.0));
   setWorldPosition(gameObject(), _startPosition + (_endPosition - _startPosition) * along);
   engine().requestRedraw();

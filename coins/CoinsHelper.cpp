@@ -17,7 +17,9 @@ int CoinsHelper::getCoins() {
   return engine::context().prefs->getInt(gameCoins, 0);
 }
 
-std::string CoinsHelper::getCoinsString() { return std::to_string(getCoins()); }
+std::string CoinsHelper::getCoinsString() {
+  return std::to_string(getCoins());
+}
 
 void CoinsHelper::saveCoins(int coins) {
   if (!engine::hasContext() || !engine::context().prefs) return;
@@ -53,7 +55,9 @@ void CoinsHelper::downCoins(engine::Component* owner, int coins) {
   downCoins(coins);
 }
 
-bool CoinsHelper::haveCoins(int coins) { return getCoins() >= coins; }
+bool CoinsHelper::haveCoins(int coins) {
+  return getCoins() >= coins;
+}
 
 bool CoinsHelper::counterExists() {
   // A counter from a screen that is gone must not be touched; only a widget of the scene
@@ -84,7 +88,9 @@ bool CoinsHelper::trySpendCoins(engine::Component* owner, int coins) {
   return true;
 }
 
-void CoinsHelper::fields(engine::FieldBinder& f) { f.field("TextCoins", TextCoins); }
+void CoinsHelper::fields(engine::FieldBinder& f) {
+  f.field("TextCoins", TextCoins);
+}
 
 void CoinsHelper::awake() {
   textCoinsStatic = TextCoins;

@@ -62,7 +62,9 @@ void DailyCoinsManager::fields(engine::FieldBinder& f) {
   f.field("finishCoins", finishCoins);
 }
 
-void DailyCoinsManager::onEnable() { dailyCheck(); }
+void DailyCoinsManager::onEnable() {
+  dailyCheck();
+}
 
 bool DailyCoinsManager::dailyCheck() {
   if (!ctx().wallClock || !ctx().prefs) return false;
@@ -104,10 +106,11 @@ void DailyCoinsManager::showToast(const std::string& text, float seconds) {
 // this component. When the whole scene is being torn down it goes anyway.
 void DailyCoinsManager::stopGiftFlight() {
   engine::Scene* scene = gameObject().scene();
-  if (!scene || !scene->live()) return;
+  if (!scene || !scene->live() || scene->root().destroyRequested()) return;
   std::vector<engine::GameObject*> toasts;
   collectGiftToasts(scene->root(), toasts);
   for (engine::GameObject* toast : toasts) {
+    if (toast->destroyRequested()) continue;
     toast->setActive(false);
     engine().destroy(*toast);
   }
@@ -117,8 +120,7 @@ void DailyCoinsManager::onDisable() {
   if (!giftPending_) return;
   giftPending_ = false;
   stopGiftFlight();
-  const std::int64_t missing =
-      static_cast<std::int64_t>(finishCoins) - CoinsHelper::getCoins();
+  const std::int64_t missing = static_cast<std::int64_t>(finishCoins) - CoinsHelper::getCoins();
   CoinsHelper::upCoins(clampToInt(missing));
 }
 

@@ -10,15 +10,21 @@ std::string Platform::current() {
   return engine::context().app->platform;
 }
 
-bool Platform::isAndroid() { return current() == ANDROID; }
+bool Platform::isAndroid() {
+  return current() == ANDROID;
+}
 
 bool Platform::isIPhone() {
   const std::string p = current();
   return p == IPHONE_PLAYER || p == OSX_PLAYER || p == OSX_EDITOR;
 }
 
-bool Platform::isOSEditor() { return current() == OSX_EDITOR; }
+bool Platform::isOSEditor() {
+  return current() == OSX_EDITOR;
+}
 
-bool Platform::isWINEditor() { return current() == WINDOWS_EDITOR; }
+bool Platform::isWINEditor() {
+  return current() == WINDOWS_EDITOR;
+}
 
 }  // namespace valomir

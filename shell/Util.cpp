@@ -130,7 +130,9 @@ std::string Util::setting(const char* key, const char* def) {
 
 // --- Sharing ---
 
-void Util::share() { share(getShareText()); }
+void Util::share() {
+  share(getShareText());
+}
 
 void Util::share(const std::string& txt) {
   engine::Context* c = currentContext();
@@ -183,7 +185,9 @@ std::string Util::getShareText() {
   return text;
 }
 
-std::string Util::shareMessage(const std::string& txt) { return txt + " " + getDownloadLink(); }
+std::string Util::shareMessage(const std::string& txt) {
+  return txt + " " + getDownloadLink();
+}
 
 std::string Util::getDownloadLink() {
   engine::Context* c = currentContext();
@@ -203,9 +207,13 @@ std::string Util::screenshotFileName(const engine::LocalDateTime& t) {
 
 // --- Mail ---
 
-void Util::SendEmail() { SendEmail(""); }
+void Util::SendEmail() {
+  SendEmail("");
+}
 
-void Util::SendEmail(const std::string& txtAdd) { goToURL(emailLink(txtAdd)); }
+void Util::SendEmail(const std::string& txtAdd) {
+  goToURL(emailLink(txtAdd));
+}
 
 std::string Util::emailLink(const std::string& txtAdd) {
   engine::Context* c = currentContext();
@@ -254,20 +262,25 @@ void Util::openLink(const std::string& url) {
   engine::Context* c = currentContext();
   if (!c) return;
   if (!engine::isOpenableUrl(url)) {
-    if (c->log) c->log->warn("link refused, only http, https and mailto open: " + schemeForLog(url));
+    if (c->log)
+      c->log->warn("link refused, only http, https and mailto open: " + schemeForLog(url));
     return;
   }
   if (c->os) c->os->openUrl(url);
 }
 
-void Util::goToURL(const std::string& url) { openLink(desktopLink(url)); }
+void Util::goToURL(const std::string& url) {
+  openLink(desktopLink(url));
+}
 
 void Util::goToRateApp() {
   engine::Context* c = currentContext();
   goToRateApp(c && c->app ? c->app->identifier : std::string());
 }
 
-void Util::goToRateThisApp() { goToRateApp(); }
+void Util::goToRateThisApp() {
+  goToRateApp();
+}
 
 void Util::goToRateApp(const std::string& pakage) {
   // The package may come from the notification service: escaped, it cannot change the link.

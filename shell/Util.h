@@ -111,8 +111,7 @@ class Util {
   // Shows a toast made from `templateName` (top object tagged "Toast", text at
   // "Toast/TextToast") for `seconds`; its top object, or null when a toast is already on
   // screen or the template cannot be made.
-  static engine::GameObject* showToastFrom(engine::Component* host,
-                                           const std::string& templateName,
+  static engine::GameObject* showToastFrom(engine::Component* host, const std::string& templateName,
                                            const std::string& text, float seconds);
   // Whether an object tagged "Toast" is in the current scene.
   static bool isToastShown();

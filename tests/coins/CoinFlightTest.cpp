@@ -19,9 +19,9 @@ TEST(CoinLabel, CountsDownToTheEmptyText) {
     const char* before;
     const char* after;
   };
-  for (Case c : {Case{"+10", "+9"}, Case{"+2", "+1"}, Case{"+1", ""}, Case{"+ 3 ", "+2"},
-                 Case{"4", "+3"}, Case{"+0", ""}, Case{"abc", "abc"}, Case{"", ""},
-                 Case{"+1x", "+1x"}})
+  for (Case c :
+       {Case{"+10", "+9"}, Case{"+2", "+1"}, Case{"+1", ""}, Case{"+ 3 ", "+2"}, Case{"4", "+3"},
+        Case{"+0", ""}, Case{"abc", "abc"}, Case{"", ""}, Case{"+1x", "+1x"}})
     EXPECT_EQ(CoinEffect::countDown(c.before), c.after) << c.before;
 }
 

@@ -14,7 +14,9 @@ using valomir::DailyCoinsManager;
 class DailyGift : public World {
  protected:
   std::string stamp() { return prefs.getString("dailyCoins", "absent"); }
-  static std::string ticks(int y, int m, int d) { return std::to_string(engine::ticksOfDate(y, m, d)); }
+  static std::string ticks(int y, int m, int d) {
+    return std::to_string(engine::ticksOfDate(y, m, d));
+  }
   engine::GameObject* daily() { return find("Canvas/Daily"); }
   // Opens the gift's screen and lets any flight run out.
   void visit() {
@@ -147,8 +149,9 @@ TEST_F(DailyGift, AStampFromABadlyWrongClockDoesNotLockTheGiftForYears) {
 }
 
 TEST_F(DailyGift, AStampThatIsNotADateCountsAsNone) {
-  for (const char* bad : {"abc", "", "-5", "12x", " 12", "99999999999999999999",
-                          "3155378976000000000"}) {
+  for (const char* bad :
+       {"abc", "", "-5", "12x", " 12", "99999999999999999999", "3155378976000000000"}) {
+    open("BareScene");  // the last gift is settled before the balance is reset
     CoinsHelper::saveCoins(0);
     prefs.setString("dailyCoins", bad);
     EXPECT_FALSE(DailyCoinsManager::getTicks().has_value()) << bad;

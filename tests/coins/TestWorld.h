@@ -114,10 +114,9 @@ inline const char* kStrings =
 
 // A screen with the coin counter, its icon, a host, and optionally a daily gift.
 inline std::string walletScene(bool withDaily, bool withApp = false) {
-  std::string daily =
-      withDaily ? R"(,{"name": "Daily", "components": [{"type": "DailyCoinsManager",
+  std::string daily = withDaily ? R"(,{"name": "Daily", "components": [{"type": "DailyCoinsManager",
                     "coinsUpMeter": "Canvas/CoinIcon"}]})"
-                : "";
+                                : "";
   std::string app = withApp ? R"(,{"name": "App", "components": [{"type": "App"}]})" : "";
   return R"({"objects": [{"name": "Canvas", "size": [720, 1280],
     "components": [{"type": "CoinsHelper", "TextCoins": "Canvas/TextCoins"}],

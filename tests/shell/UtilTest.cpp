@@ -100,9 +100,11 @@ TEST_F(Links, StoreAppLinksBecomeWebPagesAndOnlyWebAndMailOpen) {
     const char* opened;  // null: refused
   };
   const Case cases[] = {
-      {"market://details?id=com.lumor.other", "https://play.google.com/store/apps/details?id=com.lumor.other"},
+      {"market://details?id=com.lumor.other",
+       "https://play.google.com/store/apps/details?id=com.lumor.other"},
       {"MARKET://details?id=x", "https://play.google.com/store/apps/details?id=x"},
-      {"market://search?q=pub:Lumor+Games", "https://play.google.com/store/search?q=pub:Lumor+Games&c=apps"},
+      {"market://search?q=pub:Lumor+Games",
+       "https://play.google.com/store/search?q=pub:Lumor+Games&c=apps"},
       {"itms-apps://itunes.apple.com/app/id1234567890", "https://apps.apple.com/app/id1234567890"},
       {"https://example.org/news?a=1", "https://example.org/news?a=1"},
       {"http://example.org/", "http://example.org/"},
@@ -157,8 +159,9 @@ TEST_F(Links, RateAndMoreGamesPerPlatform) {
 TEST_F(Links, APackageFromOutsideCannotReshapeTheLink) {
   app.platform = "Android";
   Util::goToRateApp("com.other.game&c=evil#x");
-  EXPECT_EQ(os.opened, std::vector<std::string>{
-                           "https://play.google.com/store/apps/details?id=com.other.game%26c%3Devil%23x"});
+  EXPECT_EQ(os.opened,
+            std::vector<std::string>{
+                "https://play.google.com/store/apps/details?id=com.other.game%26c%3Devil%23x"});
 }
 
 TEST_F(Links, IphoneIdOnlyForThisGameOnApplePlatforms) {
@@ -186,12 +189,11 @@ TEST_F(Links, PlatformQuestions) {
     const char* platform;
     bool android, iphone, osEditor, winEditor;
   };
-  for (Case c : {Case{"Linux", false, false, false, false},
-                 Case{"Android", true, false, false, false},
-                 Case{"IPhonePlayer", false, true, false, false},
-                 Case{"OSXPlayer", false, true, false, false},
-                 Case{"OSXEditor", false, true, true, false},
-                 Case{"WindowsEditor", false, false, false, true}}) {
+  for (Case c :
+       {Case{"Linux", false, false, false, false}, Case{"Android", true, false, false, false},
+        Case{"IPhonePlayer", false, true, false, false},
+        Case{"OSXPlayer", false, true, false, false}, Case{"OSXEditor", false, true, true, false},
+        Case{"WindowsEditor", false, false, false, true}}) {
     app.platform = c.platform;
     EXPECT_EQ(Platform::isAndroid(), c.android) << c.platform;
     EXPECT_EQ(Platform::isIPhone(), c.iphone) << c.platform;
@@ -206,7 +208,8 @@ TEST_F(Sharing, ShareTextGoesOnTheClipboardWithTheDownloadLink) {
   open("WalletScene");
   Util::share();
   EXPECT_EQ(os.clip,
-            "I play Valomir; Valomir rocks https://play.google.com/store/apps/details?id=com.lumor.valomir");
+            "I play Valomir; Valomir rocks "
+            "https://play.google.com/store/apps/details?id=com.lumor.valomir");
   EXPECT_EQ(toastText(), "Text copied");
   settings.set("storeWebPage", "https://store.example/app?id=");
   run(2);
@@ -219,7 +222,8 @@ TEST_F(Sharing, DownloadLinkOnApplePlatformsUsesTheAppStoreId) {
   app.platform = "IPhonePlayer";
   EXPECT_EQ(Util::getDownloadLink(), "https://apps.apple.com/app/id1234567890");
   app.platform = "Linux";
-  EXPECT_EQ(Util::getDownloadLink(), "https://play.google.com/store/apps/details?id=com.lumor.valomir");
+  EXPECT_EQ(Util::getDownloadLink(),
+            "https://play.google.com/store/apps/details?id=com.lumor.valomir");
 }
 
 TEST_F(Sharing, ScreenshotIsWrittenToTheDataFolderAndItsPathShared) {
@@ -266,8 +270,8 @@ TEST_F(Mail, ReportLinkIsEscapedAndCarriesTheAppFacts) {
   Util::SendEmail();
   ASSERT_EQ(os.opened.size(), 1u);
   const std::string body = "\r\ncom.lumor.valomir\r\nen\r\n\r\n--- Valomir 1.2.3 ---\r\n\r\n";
-  EXPECT_EQ(os.opened[0], "mailto:help@lumor.example?subject=Game%20bugs&body=" +
-                              engine::percentEscape(body));
+  EXPECT_EQ(os.opened[0],
+            "mailto:help@lumor.example?subject=Game%20bugs&body=" + engine::percentEscape(body));
   EXPECT_EQ(os.opened[0].find('+'), std::string::npos);
   os.opened.clear();
   Util::SendEmail("a+b & c=d?");
