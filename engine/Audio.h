@@ -2,9 +2,12 @@
 // silently otherwise.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/Resources.h"
+
+struct Mix_Chunk;
 
 namespace engine {
 
@@ -33,6 +36,9 @@ class MixerAudio : public Audio {
  private:
   bool tried_ = false;
   bool open_ = false;
+  bool ownsAudioSubsystem_ = false;
+  // Decoded clips by resource name, kept until the device closes (a playing chunk must live).
+  std::map<std::string, ::Mix_Chunk*> chunks_;
 };
 
 }  // namespace engine

@@ -77,9 +77,12 @@ class Component {
   friend class GameObject;
   friend class Engine;
   friend struct RoutineRunner;
+  friend struct Lifecycle;
   struct Running {
     Task task;
     detail::RoutineRoot root;
+    bool resuming = false;  // inside resume(): its frame must not be destroyed yet
+    bool ended = false;     // finished or stopped; the node is dropped once not resuming
   };
   GameObject* object_ = nullptr;
   bool enabled_ = true;

@@ -17,6 +17,9 @@
 
 namespace engine {
 
+class Button;
+class ScrollRect;
+
 class Engine {
  public:
   static constexpr float kCanvasWidth = 720;
@@ -69,6 +72,11 @@ class Engine {
   bool click(GameObject& object, std::string* whyNot = nullptr);
   // Seconds the pointer has been held down, 0 when it is up (long presses).
   double pointerHeldSeconds() const;
+  // The button a press at this canvas point would reach (topmost live interactable one, not
+  // hidden by a picture drawn above it that takes pointer events), or null.
+  Button* buttonAt(Vec2 canvasPoint) const;
+  // The topmost live scroll view under the point, or null.
+  ScrollRect* scrollRectAt(Vec2 canvasPoint) const;
 
   // Whether something visible changed or moves since the last clearRedraw().
   bool needsRedraw() const;
@@ -84,6 +92,10 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn);
 
  private:
+  void switchTo(std::unique_ptr<Scene> next);
+  void flushDestroys();
+  void runDelayed();
+  void trackLayout();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Context& ctx_;

@@ -31,7 +31,7 @@ class FieldBinder {
   virtual void field(const char* name, std::string& value) = 0;
   virtual void field(const char* name, Vec2& value) = 0;
   virtual void field(const char* name, Vec3& value) = 0;
-  virtual void field(const char* name, Color& value) = 0;   // "#RRGGBB[AA]" in files
+  virtual void field(const char* name, Color& value) = 0;      // "#RRGGBB[AA]" in files
   virtual void field(const char* name, SpritePtr& value) = 0;  // sprite resource name
   virtual void field(const char* name, SoundPtr& value) = 0;   // sound resource name
   virtual void field(const char* name, std::vector<std::string>& value) = 0;
@@ -42,13 +42,17 @@ class FieldBinder {
   virtual void field(const char* name, std::vector<GameObject*>& value) = 0;
   // A named handler that buttons can be wired to; the text argument may be empty.
   virtual void method(const char* name, std::function<void(const std::string&)> handler) = 0;
+  // A list of numbers ("viewport": [x, y, w, h]); binders that do not need it ignore it.
+  virtual void field(const char* name, std::vector<float>& value) {}
+  // Reports a value the component cannot take (an unknown choice name); the loader refuses it.
+  virtual void invalid(const char* name, const std::string& message) {}
 
   // A reference to a component of type T on the object at a path.
   template <class T>
-    requires std::derived_from<T, Component>
+  requires std::derived_from<T, Component>
   void field(const char* name, T*& value);
   template <class T>
-    requires std::derived_from<T, Component>
+  requires std::derived_from<T, Component>
   void field(const char* name, std::vector<T*>& value);
 
  protected:
@@ -63,7 +67,7 @@ class FieldBinder {
 namespace engine {
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 void FieldBinder::field(const char* name, T*& value) {
   GameObject* object = value ? &value->gameObject() : nullptr;
   GameObject* before = object;
@@ -74,7 +78,7 @@ void FieldBinder::field(const char* name, T*& value) {
 }
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 void FieldBinder::field(const char* name, std::vector<T*>& value) {
   std::vector<GameObject*> objects;
   for (T* c : value) objects.push_back(c ? &c->gameObject() : nullptr);

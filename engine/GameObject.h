@@ -16,10 +16,10 @@ namespace engine {
 class Scene;
 
 struct RectTransform {
-  Vec3 localPosition;          // centre relative to the parent's centre
-  Vec2 size{100, 100};         // width and height in canvas units
-  Vec3 scale{1, 1, 1};         // x and y scale the rect and its children
-  float rotation = 0;          // degrees about z, counter-clockwise
+  Vec3 localPosition;   // centre relative to the parent's centre
+  Vec2 size{100, 100};  // width and height in canvas units
+  Vec3 scale{1, 1, 1};  // x and y scale the rect and its children
+  float rotation = 0;   // degrees about z, counter-clockwise
 };
 
 class GameObject {
@@ -87,8 +87,17 @@ class GameObject {
   // Increments whenever something drawn here changes (the renderer redraws on change).
   void markDirty();
 
+  // Own transform: translate(position) * rotate(rotation) * scale(scale).
+  Affine2 localMatrix() const;
+  // Canvas transform (origin at the canvas centre, y up); the hidden root is the identity.
+  Affine2 worldMatrix() const;
+  // Whether a canvas point lies inside this object's rect (size centred at the origin of
+  // worldMatrix(), so parent scale and rotation count).
+  bool containsPoint(Vec2 canvasPoint) const;
+
  private:
   friend class Engine;
+  friend struct Lifecycle;
   friend class Scene;
   void propagateActive(bool wasActive);
   void setScene(Scene* scene);

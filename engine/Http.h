@@ -4,15 +4,17 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
 namespace engine {
 
 struct HttpOptions {
-  long connectTimeoutMs = 5000;   // give up connecting after this
-  long totalTimeoutMs = 15000;    // give up the whole request after this
+  long connectTimeoutMs = 5000;     // give up connecting after this
+  long totalTimeoutMs = 15000;      // give up the whole request after this
   std::size_t maxBytes = 8u << 20;  // answers larger than this fail
 };
 
@@ -36,15 +38,22 @@ class Http {
 class CurlHttp : public Http {
  public:
   CurlHttp();
+  // Waits for requests still running on other threads, which use this object.
   ~CurlHttp() override;
   HttpResponse get(const std::string& url, const HttpOptions& options = {}) override;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int active_ = 0;
 };
 
 // A GET running on its own thread; poll done() from the main thread (a routine waits with
-// `co_await until([&]{ return req->done(); })`), then read response().
+// `co_await until([&]{ return req->done(); })`), then read response(). Dropping the last
+// reference never blocks: a request still running finishes on its own thread.
 class PendingHttp {
  public:
-  // Starts the request at once.
+  // Starts the request at once; `http` must outlive it (CurlHttp waits for its requests).
   static std::shared_ptr<PendingHttp> start(Http& http, std::string url, HttpOptions options = {});
   ~PendingHttp();
   // Whether the request has ended (its thread has finished writing the response).

@@ -30,6 +30,7 @@ class LayoutGroup : public Component {
 
  private:
   std::size_t lastSignature_ = 0;
+  float baseHeight_ = -1;  // the object's own height before fitContent grew it
 };
 
 }  // namespace engine

@@ -51,12 +51,13 @@ namespace detail {
 
 // Shared by every frame of one routine tree: what the innermost frame waits for.
 struct RoutineRoot {
-  Component* owner = nullptr;            // the component that runs it
-  std::coroutine_handle<> leaf;          // the innermost suspended frame
+  Component* owner = nullptr;    // the component that runs it
+  std::coroutine_handle<> leaf;  // the innermost suspended frame
   WaitKind kind = WaitKind::None;
-  double resumeAt = 0;                   // game time, for WaitKind::Time
-  unsigned long long frameAfter = 0;     // frame number, for WaitKind::Frame
-  std::function<bool()> predicate;       // for WaitKind::Until
+  double resumeAt = 0;                // game time, for WaitKind::Time
+  unsigned long long frameAfter = 0;  // frame number, for WaitKind::Frame
+  std::function<bool()> predicate;    // for WaitKind::Until
+  std::exception_ptr exception;       // set when any frame of the tree threw
 };
 
 struct TaskPromise {
@@ -64,9 +65,7 @@ struct TaskPromise {
   std::coroutine_handle<> continuation;  // the parent frame, when started by co_await
   std::exception_ptr exception;
 
-  Task get_return_object() {
-    return Task(std::coroutine_handle<TaskPromise>::from_promise(*this));
-  }
+  Task get_return_object() { return Task(std::coroutine_handle<TaskPromise>::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
@@ -101,8 +100,14 @@ struct Until {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
-inline Until until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitSeconds wait(float seconds) {
+  return {seconds};
+}
+inline NextFrame nextFrame() {
+  return {};
+}
+inline Until until(std::function<bool()> predicate) {
+  return {std::move(predicate)};
+}
 
 }  // namespace engine

@@ -26,8 +26,12 @@ class Scene {
   // Bumped by every change that alters what is drawn (GameObject::markDirty).
   unsigned long long version() const { return version_; }
   void markDirty() { ++version_; }
+  // Whether this is the engine's running scene (false while it is built or torn down).
+  bool live() const { return live_; }
 
  private:
+  friend class Engine;
+  bool live_ = false;
   std::string name_;
   Engine& engine_;
   std::unique_ptr<GameObject> root_;

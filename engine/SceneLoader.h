@@ -12,11 +12,10 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 
@@ -37,8 +36,10 @@ struct LoadError {
 
 class SceneLoader {
  public:
-  SceneLoader(const ComponentRegistry& registry, Resources& resources)
-      : registry_(registry), resources_(resources) {}
+  // `log`, when given, receives the warnings of a build (a missing picture or sound); errors
+  // are returned, and the caller writes the one line that reports them.
+  SceneLoader(const ComponentRegistry& registry, Resources& resources, Log* log = nullptr)
+      : registry_(registry), resources_(resources), log_(log) {}
   // Builds the top objects of the file `name` (parsed JSON `doc`) as children of `root`,
   // which must not yet be live. Components are created and their fields bound, but no
   // lifecycle call is made. On error nothing is added to `root`.
@@ -50,6 +51,7 @@ class SceneLoader {
  private:
   const ComponentRegistry& registry_;
   Resources& resources_;
+  Log* log_ = nullptr;
 };
 
 // Writes every field of a component as JSON (object references as paths), for the driver.

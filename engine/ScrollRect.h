@@ -13,6 +13,8 @@ class ScrollRect : public Component {
   void fields(FieldBinder& f) override;
   // Moves the content by `delta` canvas units (positive: content moves up), clamped.
   void scrollBy(float delta);
+  // Keeps the content inside its limits when it grows or shrinks.
+  void update(float dt) override;
   // 0 at the top, 1 at the bottom.
   float normalizedPosition() const;
   GameObject* content = nullptr;
