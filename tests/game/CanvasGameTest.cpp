@@ -260,7 +260,9 @@ TEST_F(CanvasGameTest, NextAfterQuestionNineShowsQuestionTenAndAfterTenOpensTheS
   world.engine->frame(1.0 / 60.0);  // the switch happens at the end of the frame
   const bool opened = world.engine->sceneName() == "FinishScene";
   EXPECT_TRUE(opened || world.logged("FinishScene")) << "the summary scene was asked for";
-  if (!opened) EXPECT_EQ(game->textNivell->text(), "10/10") << "no eleventh question";
+  if (!opened) {
+    EXPECT_EQ(game->textNivell->text(), "10/10") << "no eleventh question";
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(PriceRandom, FixedTextsTable) {
   const Case cases[] = {
       {12.99f, 2, "12.99"},  {12.5f, 2, "12.50"},     {0, 2, "0.00"},     {8.29f, 2, "8.29"},
       {1234567.0f, 2, "1234567.00"}, {2.125f, 2, "2.13"},  // an exact half goes away from zero
-      {0.995f, 2, "0.99"},   // the float lies just below 0.995
+      {0.995f, 2, "1.00"},   // the float lies just above 0.995
+      {1.005f, 2, "1.00"},   // and this one just below 1.005
       {9.999f, 2, "10.00"},  {84.95f, 0, "85"},  {84.4f, 0, "84"},  {50.5f, 0, "51"},
       {100.0f, 0, "100"},    {-1.5f, 0, "-2"},   {-0.001f, 2, "0.00"},
   };
