@@ -38,7 +38,9 @@ void show(engine::GameObject* object, bool on) {
 void show(engine::Component* widget, bool on) {
   if (widget) widget->gameObject().setActive(on);
 }
-bool shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+bool shown(const engine::GameObject* object) {
+  return object && object->activeInHierarchy();
+}
 void setText(engine::Text* text, const std::string& value) {
   if (text) text->setText(value);
 }
@@ -267,7 +269,9 @@ void CanvasGame::ButtonClickOpenURL() {
   ctx().os->openUrl(urlItem);
 }
 
-void CanvasGame::onDisable() { Util::screenOff(); }
+void CanvasGame::onDisable() {
+  Util::screenOff();
+}
 
 void CanvasGame::correctSound() {
   if (auto* player = getComponent<engine::SoundPlayer>()) player->play();
@@ -293,18 +297,25 @@ std::string CanvasGame::createPriceRandom(float preu) {
 // ---------------------------------------------------------------------------------------
 // The answer: typing, price texts and reading it back
 
-bool CanvasGame::isEnglish() const { return Idioma::getIdioma() == Idioma::ENGLISH; }
+bool CanvasGame::isEnglish() const {
+  return Idioma::getIdioma() == Idioma::ENGLISH;
+}
 
-std::string CanvasGame::answerText() const { return textAnswer ? textAnswer->text() : ""; }
+std::string CanvasGame::answerText() const {
+  return textAnswer ? textAnswer->text() : "";
+}
 
-void CanvasGame::setAnswerText(const std::string& text) { setText(textAnswer, text); }
+void CanvasGame::setAnswerText(const std::string& text) {
+  setText(textAnswer, text);
+}
 
 std::string CanvasGame::getAnswerString() const {
   const std::string text = answerText();
   if (text.empty()) return "";
   const std::vector<std::string> pieces = splitBlanks(text);
   if (!isEnglish()) return pieces[0];
-  if (pieces.size() < 2) throw std::runtime_error("answer \"" + text + "\" has no number after the symbol");
+  if (pieces.size() < 2)
+    throw std::runtime_error("answer \"" + text + "\" has no number after the symbol");
   return pieces[1];
 }
 
@@ -334,9 +345,13 @@ void CanvasGame::buttonClick(const std::string& num) {
   }
 }
 
-void CanvasGame::buttonClickDeleteAll() { setAnswerText(""); }
+void CanvasGame::buttonClickDeleteAll() {
+  setAnswerText("");
+}
 
-void CanvasGame::buttonClickDeleteOne() { setAnswerText(""); }
+void CanvasGame::buttonClickDeleteOne() {
+  setAnswerText("");
+}
 
 float CanvasGame::getNumberAnswerFinish() const {
   std::string s = getAnswerString();
@@ -547,6 +562,8 @@ void CanvasGame::fixedUpdate(float fixedDeltaTime) {
 
 void CanvasGame::showInfoComplete() {
   if (animatorPreuReal) animatorPreuReal->play(kPreuRealClip);
+  // The real price's entrance carries the cheer of a right answer.
+  if (esCorrecte) correctSound();
   setText(textPreuReal, getPriceWithMoneda(PriceRandom::formatF2(correctAnswer)));
   show(imageThumb, true);
   show(textTantXcent, true);

@@ -39,69 +39,69 @@ class CanvasGame : public engine::Component {
   static constexpr const char* kFinishScene = "FinishScene";
 
   // --- fields (scene-set widgets and pictures, and the controller's own state) ---
-  bool isValidate = false;                     // the question was answered; answer handlers wait
-  int nivellMax = 10;                          // questions in a game
-  Timer* timer = nullptr;                      // the clock on this object (found at start)
-  engine::Text* textScore = nullptr;           // running score
-  engine::Text* textNivell = nullptr;          // question counter, "3/10"
-  engine::Text* textDescription = nullptr;     // product title
-  engine::Text* textCategory = nullptr;        // product category text
-  engine::Text* textPoints = nullptr;          // points of the last answer
-  engine::Text* textPreuReal = nullptr;        // price shown during and after the reveal
-  engine::Text* textInfo = nullptr;            // feedback phrase
-  engine::Text* textTantXcent = nullptr;       // closeness of a typed price, "85%"
-  engine::Text* textAnswer = nullptr;          // the answer (typed, chosen or shown price)
-  engine::Image* imageGame = nullptr;          // product picture
-  engine::Image* imageCategory = nullptr;      // category picture
-  engine::Image* imageThumb = nullptr;         // thumb spinning during the reveal
-  engine::Image* imageInfo = nullptr;          // speech bubble behind textInfo
-  engine::Image* image2Answers1 = nullptr;     // picture on the first more/less button
-  engine::Image* image2Answers2 = nullptr;     // picture on the second more/less button
-  engine::Button* b1 = nullptr;                // four price buttons of mode 2
-  engine::Button* b2 = nullptr;                // second price button
-  engine::Button* b3 = nullptr;                // third price button
-  engine::Button* b4 = nullptr;                // fourth price button
-  engine::Button* b1MoreLess = nullptr;        // the "true" / "more" button of modes 3 and 4
-  engine::Button* b2MoreLess = nullptr;        // the "false" / "less" button of modes 3 and 4
-  engine::Button* buttonBuy = nullptr;         // product page; only with live products
-  engine::Button* buttonNextFinish = nullptr;  // next question, on the result panel
-  engine::GameObject* loading = nullptr;       // loading indicator
+  bool isValidate = false;                        // the question was answered; answer handlers wait
+  int nivellMax = 10;                             // questions in a game
+  Timer* timer = nullptr;                         // the clock on this object (found at start)
+  engine::Text* textScore = nullptr;              // running score
+  engine::Text* textNivell = nullptr;             // question counter, "3/10"
+  engine::Text* textDescription = nullptr;        // product title
+  engine::Text* textCategory = nullptr;           // product category text
+  engine::Text* textPoints = nullptr;             // points of the last answer
+  engine::Text* textPreuReal = nullptr;           // price shown during and after the reveal
+  engine::Text* textInfo = nullptr;               // feedback phrase
+  engine::Text* textTantXcent = nullptr;          // closeness of a typed price, "85%"
+  engine::Text* textAnswer = nullptr;             // the answer (typed, chosen or shown price)
+  engine::Image* imageGame = nullptr;             // product picture
+  engine::Image* imageCategory = nullptr;         // category picture
+  engine::Image* imageThumb = nullptr;            // thumb spinning during the reveal
+  engine::Image* imageInfo = nullptr;             // speech bubble behind textInfo
+  engine::Image* image2Answers1 = nullptr;        // picture on the first more/less button
+  engine::Image* image2Answers2 = nullptr;        // picture on the second more/less button
+  engine::Button* b1 = nullptr;                   // four price buttons of mode 2
+  engine::Button* b2 = nullptr;                   // second price button
+  engine::Button* b3 = nullptr;                   // third price button
+  engine::Button* b4 = nullptr;                   // fourth price button
+  engine::Button* b1MoreLess = nullptr;           // the "true" / "more" button of modes 3 and 4
+  engine::Button* b2MoreLess = nullptr;           // the "false" / "less" button of modes 3 and 4
+  engine::Button* buttonBuy = nullptr;            // product page; only with live products
+  engine::Button* buttonNextFinish = nullptr;     // next question, on the result panel
+  engine::GameObject* loading = nullptr;          // loading indicator
   engine::GameObject* canvasNumbers = nullptr;    // number pad (mode 1)
   engine::GameObject* canvas4Answers = nullptr;   // four price buttons (mode 2)
   engine::GameObject* canvasTrueFalse = nullptr;  // two answer buttons (modes 3 and 4)
   engine::GameObject* canvasFinish = nullptr;     // result panel after each answer
-  engine::SpritePtr spriteArrowUp;             // "more" picture of mode 4
-  engine::SpritePtr spriteArrowDown;           // "less" picture of mode 4
-  engine::SpritePtr spriteSpeechEsquerra;      // speech bubble pointing left
-  engine::SpritePtr spriteSpeechDret;          // speech bubble pointing right
-  engine::SpritePtr spriteThumbUp;             // thumb of a right answer
-  engine::SpritePtr spriteThumbDown;           // thumb of a wrong answer
-  std::vector<engine::SpritePtr> sprites;      // category pictures, index category - 1
+  engine::SpritePtr spriteArrowUp;                // "more" picture of mode 4
+  engine::SpritePtr spriteArrowDown;              // "less" picture of mode 4
+  engine::SpritePtr spriteSpeechEsquerra;         // speech bubble pointing left
+  engine::SpritePtr spriteSpeechDret;             // speech bubble pointing right
+  engine::SpritePtr spriteThumbUp;                // thumb of a right answer
+  engine::SpritePtr spriteThumbDown;              // thumb of a wrong answer
+  std::vector<engine::SpritePtr> sprites;         // category pictures, index category - 1
   engine::Animation* animatorPreuReal = nullptr;  // animation of textPreuReal
-  float correctAnswer = 0;                     // real price of the product on screen
-  int category = 0;                            // chosen category, copied at start
-  std::string idioma;                          // language code, copied at start
-  std::string urlItem;                         // product page of the product on screen
-  std::optional<Item> item;                    // the product on screen
-  engine::Vec3 localPositionB1{-140, 10, 0};   // home of b1MoreLess
-  engine::Vec3 localPositionB2{140, 10, 0};    // home of b2MoreLess
-  engine::Vec3 destiPositionB1{-240, 10, 0};   // where a chosen b1MoreLess slides to
-  engine::Vec3 destiPositionB2{240, 10, 0};    // where a chosen b2MoreLess slides to
+  float correctAnswer = 0;                        // real price of the product on screen
+  int category = 0;                               // chosen category, copied at start
+  std::string idioma;                             // language code, copied at start
+  std::string urlItem;                            // product page of the product on screen
+  std::optional<Item> item;                       // the product on screen
+  engine::Vec3 localPositionB1{-140, 10, 0};      // home of b1MoreLess
+  engine::Vec3 localPositionB2{140, 10, 0};       // home of b2MoreLess
+  engine::Vec3 destiPositionB1{-240, 10, 0};      // where a chosen b1MoreLess slides to
+  engine::Vec3 destiPositionB2{240, 10, 0};       // where a chosen b2MoreLess slides to
   engine::Vec3 positionInfoEsquerra{-200, 180, 0};  // left place of the speech bubble
   engine::Vec3 positionInfoDreta{200, 180, 0};      // right place of the speech bubble
-  bool isOffline = true;                       // products come from the shipped lists
-  bool isShowingPrices = false;                // the reveal is running
-  bool potEntrar = false;                      // a delivered product may be shown at once
-  float countPrice = 0;                        // seconds since the last flickered price
-  float countTotal = 0;                        // seconds of reveal so far
-  bool isTrueButton = true;                    // which more/less button was pressed
-  bool esCorrecte = false;                     // verdict on the last answer
-  int priceAjuda = 20;                         // price of a hint in coins
+  bool isOffline = true;                            // products come from the shipped lists
+  bool isShowingPrices = false;                     // the reveal is running
+  bool potEntrar = false;                           // a delivered product may be shown at once
+  float countPrice = 0;                             // seconds since the last flickered price
+  float countTotal = 0;                             // seconds of reveal so far
+  bool isTrueButton = true;                         // which more/less button was pressed
+  bool esCorrecte = false;                          // verdict on the last answer
+  int priceAjuda = 20;                              // price of a hint in coins
 
   // --- class-wide, read by the end-of-game summary ---
-  static inline int score = 0;                          // running score of the game
-  static inline std::array<std::string, 10> premis{};   // product key per answered question
-  static inline std::array<bool, 10> encerts{};         // right answer per question
+  static inline int score = 0;                         // running score of the game
+  static inline std::array<std::string, 10> premis{};  // product key per answered question
+  static inline std::array<bool, 10> encerts{};        // right answer per question
 
   // --- button handlers ---
   // Number pad key "0".."9" or ".".

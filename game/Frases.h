@@ -1,6 +1,6 @@
 // The bank of feedback phrases: ten lists of translated phrases, built for one language
 // and rebuilt when the language changes. Each getter hands back one phrase of its list
-// at random.
+// at random (the list is brought up to the current language first).
 #pragma once
 
 #include <string>
@@ -35,19 +35,29 @@ class Frases {
 
   // Rebuilds the lists when the language differs from idiomaGuardat.
   static void carregarFrasesIdioma();
-  // One phrase of each list, chosen uniformly at random (after carregarFrasesIdioma).
+  // A phrase for a typed price at 85 % or more, or the exact price.
   static std::string getStringMuyBien();
+  // A phrase for a typed price at 70 % to under 85 %.
   static std::string getStringBien();
+  // A phrase for a right answer in the choice modes.
   static std::string getStringCorrecto();
+  // A phrase for a wrong answer in the choice modes.
   static std::string getStringIncorrecto();
+  // A phrase for a typed price above the real one.
   static std::string getStringPasado();
+  // A phrase for a typed price at 50 % to under 70 %.
   static std::string getStringRegular();
+  // A closing phrase for 5 to 7 right answers.
   static std::string getStringBienJugado();
+  // A closing phrase for 8 or more right answers.
   static std::string getStringMuyBienJugado();
+  // A phrase for a typed price under 50 %.
   static std::string getStringPoco();
+  // A closing phrase for 4 or fewer right answers.
   static std::string getStringMal();
 
  private:
+  // One entry of `list`, uniformly at random; empty for an empty list.
   static std::string pick(const std::vector<std::string>& list);
 };
 

@@ -8,7 +8,9 @@
 
 namespace valomir {
 
-void MoveEffect::fields(engine::FieldBinder& f) { f.field("desti", desti); }
+void MoveEffect::fields(engine::FieldBinder& f) {
+  f.field("desti", desti);
+}
 
 void MoveEffect::fixedUpdate(float fixedDeltaTime) {
   if (destroyRequested()) return;
@@ -20,7 +22,7 @@ void MoveEffect::fixedUpdate(float fixedDeltaTime) {
     t.localPosition = desti;
   else
     t.localPosition = t.localPosition + engine::Vec3{diff.x / dist * reach, diff.y / dist * reach,
-                                                      diff.z / dist * reach};
+                                                     diff.z / dist * reach};
   gameObject().markDirty();
   const engine::Vec3 rest = desti - t.localPosition;
   if (rest.x * rest.x + rest.y * rest.y + rest.z * rest.z < 1e-10f) engine().destroy(*this);

@@ -19,7 +19,8 @@ float PriceRandom::roundHalfEven(float x) {
 
 std::string PriceRandom::formatFixed(float value, int decimals) {
   if (decimals < 0) decimals = 0;
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  if (!std::isfinite(value))
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
   // A float has at most 149 binary fraction digits, so 150 decimal digits spell its exact
   // value; rounding is then done on the digits, half away from zero.
   char buf[256];

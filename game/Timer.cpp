@@ -71,7 +71,9 @@ int Timer::getSecondsPlayed() const {
   return static_cast<int>(static_cast<float>(timeSeconds) - left);
 }
 
-void Timer::setCallback(std::function<void()> action) { callback = std::move(action); }
+void Timer::setCallback(std::function<void()> action) {
+  callback = std::move(action);
+}
 
 void Timer::update(float deltaTime) {
   if (!isPauseTime) {
@@ -102,7 +104,8 @@ void Timer::refreshDisplay() {
   if (timeBar) {
     const int hundredths = std::abs(static_cast<int>(miliseconds));
     const int full = timeSeconds > 0 ? timeSeconds : 1;
-    const float fill = (seconds + static_cast<float>(hundredths) / 100.0f) / static_cast<float>(full);
+    const float fill =
+        (seconds + static_cast<float>(hundredths) / 100.0f) / static_cast<float>(full);
     timeBar->setFillAmount(fill);
     if (fill < 0.15f && changecolor) {
       changecolor = false;

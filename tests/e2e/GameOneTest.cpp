@@ -3,7 +3,6 @@
 // (two of them on purpose too high), validated, revealed and left with the next button;
 // after the tenth the next button asks for the summary scene.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,11 +10,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/PriceRandom.h"
 
@@ -97,8 +95,8 @@ class DriverProcess {
 class GameOneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("valomir-game-one-" + std::to_string(getpid()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("valomir-game-one-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
   }
@@ -141,7 +139,8 @@ TEST_F(GameOneTest, TenQuestionsTypedOnTheKeyboardThenTheSummary) {
     ASSERT_TRUE(picture["sprite"].is_string()) << picture.dump();
     pictures.insert(picture["sprite"].get<std::string>());
 
-    json price = ok(game, {{"cmd", "field"}, {"component", "CanvasGame"}, {"field", "correctAnswer"}});
+    json price =
+        ok(game, {{"cmd", "field"}, {"component", "CanvasGame"}, {"field", "correctAnswer"}});
     ASSERT_TRUE(price["value"].is_number()) << price.dump();
     const float real = price["value"].get<float>();
     const std::string realText = valomir::PriceRandom::formatF2(real);
@@ -154,8 +153,9 @@ TEST_F(GameOneTest, TenQuestionsTypedOnTheKeyboardThenTheSummary) {
     for (char c : typed) ok(game, {{"cmd", "key"}, {"key", std::string(1, c)}});
     EXPECT_EQ(textOf(game, "textAnswer"), typed + " €");
     ok(game, {{"cmd", "key"}, {"key", "Return"}});
-    EXPECT_EQ(ok(game, {{"cmd", "field"}, {"component", "CanvasGame"}, {"field", "isValidate"}})["value"],
-              true);
+    EXPECT_EQ(
+        ok(game, {{"cmd", "field"}, {"component", "CanvasGame"}, {"field", "isValidate"}})["value"],
+        true);
     EXPECT_EQ(prefInt(game, "NIVELL_GAMEes"), question + 1);
 
     ok(game, {{"cmd", "advance"}, {"seconds", 1.1}});
@@ -184,7 +184,8 @@ TEST_F(GameOneTest, TenQuestionsTypedOnTheKeyboardThenTheSummary) {
   ok(game, {{"cmd", "advance"}, {"seconds", 0.1}});
   const std::string scene = ok(game, {{"cmd", "scene"}})["scene"].get<std::string>();
   bool asked = scene == "FinishScene";
-  for (const auto& line : ok(game, {{"cmd", "log"}})["lines"])
+  const json lines = ok(game, {{"cmd", "log"}})["lines"];
+  for (const auto& line : lines)
     if (line.get<std::string>().find("FinishScene") != std::string::npos) asked = true;
   EXPECT_TRUE(asked) << "the next button after question 10 asks for the summary";
   EXPECT_EQ(prefInt(game, "POINTS_TEMA_GAME1es"), 8 * 995);

@@ -43,9 +43,8 @@ class CanvasGameTest : public ::testing::Test {
   // A number-pad key by its label, pressed on the scene's button when there is one.
   void press(const std::string& label) {
     static const std::map<std::string, std::string> keys = {
-        {"0", "Key0"}, {"1", "Key1"}, {"2", "Key2"}, {"3", "Key3"}, {"4", "Key4"},
-        {"5", "Key5"}, {"6", "Key6"}, {"7", "Key7"}, {"8", "Key8"}, {"9", "Key9"},
-        {".", "KeyPoint"}};
+        {"0", "Key0"}, {"1", "Key1"}, {"2", "Key2"}, {"3", "Key3"}, {"4", "Key4"},    {"5", "Key5"},
+        {"6", "Key6"}, {"7", "Key7"}, {"8", "Key8"}, {"9", "Key9"}, {".", "KeyPoint"}};
     auto it = keys.find(label);
     if (it == keys.end()) {
       game->buttonClick(label);
@@ -186,8 +185,8 @@ TEST_F(CanvasGameTest, DeleteKeysEmptyTheAnswer) {
 TEST_F(CanvasGameTest, EmptyOrZeroAnswersAreNotSubmittedAndTheClockRuns) {
   open("es");
   world.engine->advance(0.5);
-  for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
-           {}, {"0"}, {"."}, {"0", ".", "0", "0"}}) {
+  for (const std::vector<std::string>& keys :
+       std::vector<std::vector<std::string>>{{}, {"0"}, {"."}, {"0", ".", "0", "0"}}) {
     game->buttonClickDeleteAll();
     for (const std::string& k : keys) press(k);
     click("KeyValidate");

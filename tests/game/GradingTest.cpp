@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -112,10 +113,13 @@ TEST_F(GradingTest, TypedPriceCasesOnARealPriceOfTwenty) {
     EXPECT_EQ(text(game->textPoints), "+ " + std::to_string(c.points));
     EXPECT_EQ(game->textPoints->enabled(), c.points > 0) << "points of 0 are not drawn";
     EXPECT_EQ(GamePref::getNivell(), 2);
-    EXPECT_EQ(world.prefs.getInt("POINTS_TEMA_GAME1es", -1), 0) << "stored at the end of the reveal";
+    EXPECT_EQ(world.prefs.getInt("POINTS_TEMA_GAME1es", -1), 0)
+        << "stored at the end of the reveal";
     EXPECT_EQ(world.prefs.getInt("encerts", -1) + world.prefs.getInt("errades", -1), 0);
 
+    const int plays = world.audio.playCount();
     reveal();
+    EXPECT_EQ(world.audio.playCount() - plays, c.right ? 1 : 0) << "the cheer of a right answer";
     EXPECT_EQ(world.prefs.getInt("POINTS_TEMA_GAME1es", -1), c.points);
     EXPECT_EQ(text(game->textScore), std::to_string(c.points));
     EXPECT_EQ(world.prefs.getInt("encerts", -1), c.right ? 1 : 0);
@@ -158,11 +162,11 @@ TEST_F(GradingTest, ChoiceModesGradeTheShownOrChosenPrice) {
     int points;
   };
   const Case cases[] = {
-      {2, "12.99 €", 12.99f, true, true, 995},      {2, "13.49 €", 12.99f, true, false, 0},
-      {3, "30.00 €", 10.0f, false, true, 2985},     {3, "30.00 €", 10.0f, true, false, 0},
-      {3, "10.00 €", 10.0f, true, true, 995},       {3, "10.00 €", 10.0f, false, false, 0},
-      {4, "10.00 €", 10.0f, true, true, 995},       {4, "10.00 €", 10.0f, false, true, 995},
-      {4, "5.00 €", 10.0f, true, true, 497},        {4, "5.00 €", 10.0f, false, false, 0},
+      {2, "12.99 €", 12.99f, true, true, 995},  {2, "13.49 €", 12.99f, true, false, 0},
+      {3, "30.00 €", 10.0f, false, true, 2985}, {3, "30.00 €", 10.0f, true, false, 0},
+      {3, "10.00 €", 10.0f, true, true, 995},   {3, "10.00 €", 10.0f, false, false, 0},
+      {4, "10.00 €", 10.0f, true, true, 995},   {4, "10.00 €", 10.0f, false, true, 995},
+      {4, "5.00 €", 10.0f, true, true, 497},    {4, "5.00 €", 10.0f, false, false, 0},
       {4, "20.00 €", 10.0f, false, true, 1990},
   };
   for (const Case& c : cases) {
@@ -175,8 +179,8 @@ TEST_F(GradingTest, ChoiceModesGradeTheShownOrChosenPrice) {
     ASSERT_TRUE(game->isValidate);
     EXPECT_EQ(game->esCorrecte, c.right);
     EXPECT_EQ(CanvasGame::score, c.points);
-    EXPECT_TRUE(contains(c.right ? Frases::fraseCorrecto : Frases::fraseIncorrecto,
-                         text(game->textInfo)));
+    EXPECT_TRUE(
+        contains(c.right ? Frases::fraseCorrecto : Frases::fraseIncorrecto, text(game->textInfo)));
     EXPECT_EQ(text(game->textTantXcent), "");
     EXPECT_FALSE(game->b1MoreLess->interactable());
     EXPECT_FALSE(game->b2MoreLess->interactable());

@@ -19,8 +19,16 @@ TEST(PriceRandom, RoundHalfEvenTable) {
   struct Case {
     float x, rounded;
   };
-  const Case cases[] = {{2.5f, 2},  {3.5f, 4},   {0.5f, 0},    {1.5f, 2},     {-2.5f, -2},
-                        {2.4999f, 2}, {2.5001f, 3}, {374.5f, 374}, {375.5f, 376}, {0, 0},
+  const Case cases[] = {{2.5f, 2},
+                        {3.5f, 4},
+                        {0.5f, 0},
+                        {1.5f, 2},
+                        {-2.5f, -2},
+                        {2.4999f, 2},
+                        {2.5001f, 3},
+                        {374.5f, 374},
+                        {375.5f, 376},
+                        {0, 0},
                         {16777215.0f, 16777215.0f}};
   for (const Case& c : cases) EXPECT_EQ(PriceRandom::roundHalfEven(c.x), c.rounded) << c.x;
 }
@@ -32,12 +40,21 @@ TEST(PriceRandom, FixedTextsTable) {
     const char* text;
   };
   const Case cases[] = {
-      {12.99f, 2, "12.99"},  {12.5f, 2, "12.50"},     {0, 2, "0.00"},     {8.29f, 2, "8.29"},
-      {1234567.0f, 2, "1234567.00"}, {2.125f, 2, "2.13"},  // an exact half goes away from zero
-      {0.995f, 2, "1.00"},   // the float lies just above 0.995
-      {1.005f, 2, "1.00"},   // and this one just below 1.005
-      {9.999f, 2, "10.00"},  {84.95f, 0, "85"},  {84.4f, 0, "84"},  {50.5f, 0, "51"},
-      {100.0f, 0, "100"},    {-1.5f, 0, "-2"},   {-0.001f, 2, "0.00"},
+      {12.99f, 2, "12.99"},
+      {12.5f, 2, "12.50"},
+      {0, 2, "0.00"},
+      {8.29f, 2, "8.29"},
+      {1234567.0f, 2, "1234567.00"},
+      {2.125f, 2, "2.13"},  // an exact half goes away from zero
+      {0.995f, 2, "1.00"},  // the float lies just above 0.995
+      {1.005f, 2, "1.00"},  // and this one just below 1.005
+      {9.999f, 2, "10.00"},
+      {84.95f, 0, "85"},
+      {84.4f, 0, "84"},
+      {50.5f, 0, "51"},
+      {100.0f, 0, "100"},
+      {-1.5f, 0, "-2"},
+      {-0.001f, 2, "0.00"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PriceRandom::formatFixed(c.value, c.decimals), c.text) << c.value;
@@ -53,11 +70,16 @@ TEST(PriceRandom, RealPriceTwentyGivesPricesFromAThirdToThreeTimesWithEveryEndin
     ASSERT_GE(value, 6.67) << text;
     ASSERT_LE(value, 60.09) << text;
     const std::string cents = text.substr(text.size() - 2);
-    if (cents == "99") ++seen[Ending::NinetyNine];
-    else if (cents[1] == '0') ++seen[Ending::WholeTenth];
-    else if (cents[1] == '5') ++seen[Ending::TenthAndFive];
-    else if (cents[1] == '9') ++seen[Ending::TenthAndNine];
-    else ++seen[Ending::AnyCents];
+    if (cents == "99")
+      ++seen[Ending::NinetyNine];
+    else if (cents[1] == '0')
+      ++seen[Ending::WholeTenth];
+    else if (cents[1] == '5')
+      ++seen[Ending::TenthAndFive];
+    else if (cents[1] == '9')
+      ++seen[Ending::TenthAndNine];
+    else
+      ++seen[Ending::AnyCents];
   }
   // Each reshaping is drawn a fifth of the time; any-cents prices fall in every bucket, so
   // only a lower bound holds for each.
