@@ -71,7 +71,9 @@ AppContext::AppContext(const CommandLine& options) : options_(options) {
   // Settings before anything else logs: their secrets are registered with the log here.
   std::filesystem::path settingsFile = settingsFileFor(options_);
   settings_ = std::make_unique<engine::Settings>(engine::Settings::load(settingsFile, *log_));
-  log_->info("settings from " + settingsFile.string());
+  log_->info(
+      (std::filesystem::exists(settingsFile, ec) ? "settings from " : "no settings file at ") +
+      settingsFile.string() + "; absent settings keep the build's defaults");
 
   std::filesystem::path prefsFile = prefsFileFor(options_);
   prefs_ = engine::SqlitePrefStore::open(prefsFile, *log_);

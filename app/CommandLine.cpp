@@ -142,7 +142,8 @@ bool CommandLine::isSceneName(const std::string& name) {
 std::string CommandLine::usage() {
   return R"(usage: valomir [options]
 
-  --headless            run without a window, on the virtual clock
+  --headless            run without a window, on the virtual clock, reading driver
+                        requests on stdin
   --drive               read driver commands (JSON lines) on stdin, answer on stdout
                         (implies --headless; the log on stderr keeps to warnings)
   --data-dir DIR        folder of progress, preferences and the log

@@ -21,14 +21,15 @@
 namespace valomir {
 
 using nlohmann::json;
+using Answer = Driver::Answer;
 
 namespace {
 
-json fail(std::string why) {
+Answer fail(std::string why) {
   return {{"ok", false}, {"error", std::move(why)}};
 }
 
-json okAnswer() {
+Answer okAnswer() {
   return {{"ok", true}};
 }
 
@@ -44,12 +45,12 @@ double cleanFloat(float value) {
   return out;
 }
 
-json vec3Json(const engine::Vec3& v) {
-  return json::array({cleanFloat(v.x), cleanFloat(v.y), cleanFloat(v.z)});
+Answer vec3Json(const engine::Vec3& v) {
+  return Answer::array({cleanFloat(v.x), cleanFloat(v.y), cleanFloat(v.z)});
 }
 
-json colorJson(const engine::Color& c) {
-  return json::array({cleanFloat(c.r), cleanFloat(c.g), cleanFloat(c.b), cleanFloat(c.a)});
+Answer colorJson(const engine::Color& c) {
+  return Answer::array({cleanFloat(c.r), cleanFloat(c.g), cleanFloat(c.b), cleanFloat(c.a)});
 }
 
 // The text argument `key` of a request, or null with `error` set.
@@ -75,7 +76,7 @@ bool isDriverKey(const std::string& key) {
   return key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || (key[0] >= 'A' && key[0] <= 'Z'));
 }
 
-void collectTexts(const engine::GameObject& object, json& out) {
+void collectTexts(const engine::GameObject& object, Answer& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
     auto* text = dynamic_cast<engine::Text*>(component.get());
@@ -90,7 +91,7 @@ Driver::Driver(engine::Context& ctx) : ctx_(ctx) {}
 
 std::string Driver::handleLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-  json answer;
+  Answer answer;
   if (line.find_first_not_of(" \t") == std::string_view::npos) {
     answer = fail("empty line");
   } else {
@@ -102,10 +103,10 @@ std::string Driver::handleLine(std::string_view line) {
     }
   }
   // Texts of the game or the log may hold broken UTF-8; the answer must still be one line.
-  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  return answer.dump(-1, ' ', false, Answer::error_handler_t::replace);
 }
 
-json Driver::handle(const json& request) {
+Answer Driver::handle(const json& request) {
   if (!request.is_object()) return fail("a request must be a JSON object");
   auto cmdIt = request.find("cmd");
   if (cmdIt == request.end()) return fail("missing \"cmd\"");
@@ -146,11 +147,11 @@ int Driver::run(std::istream& in, std::ostream& out) {
   return 0;
 }
 
-json Driver::cmdScene() {
+Answer Driver::cmdScene() {
   return {{"ok", true}, {"scene", ctx_.engine->sceneName()}};
 }
 
-json Driver::cmdLoad(const json& req) {
+Answer Driver::cmdLoad(const json& req) {
   std::string error;
   const std::string* name = textArg(req, "scene", error);
   if (!name) return fail(error);
@@ -160,7 +161,7 @@ json Driver::cmdLoad(const json& req) {
   return {{"ok", true}, {"scene", ctx_.engine->sceneName()}};
 }
 
-json Driver::cmdAdvance(const json& req) {
+Answer Driver::cmdAdvance(const json& req) {
   auto it = req.find("seconds");
   if (it == req.end()) return fail("missing \"seconds\"");
   if (!it->is_number()) return fail("\"seconds\" must be a number");
@@ -196,7 +197,7 @@ engine::GameObject* Driver::target(const json& req, std::string& error) const {
   return object;
 }
 
-json Driver::cmdClick(const json& req) {
+Answer Driver::cmdClick(const json& req) {
   std::string error;
   engine::GameObject* object = target(req, error);
   if (!object) return fail(error);
@@ -207,7 +208,7 @@ json Driver::cmdClick(const json& req) {
   return okAnswer();
 }
 
-json Driver::cmdKey(const json& req) {
+Answer Driver::cmdKey(const json& req) {
   std::string error;
   const std::string* key = textArg(req, "key", error);
   if (!key) return fail(error);
@@ -218,23 +219,23 @@ json Driver::cmdKey(const json& req) {
   return okAnswer();
 }
 
-json Driver::cmdGet(const json& req) {
+Answer Driver::cmdGet(const json& req) {
   std::string error;
   engine::GameObject* object = target(req, error);
   if (!object) return fail(error);
   auto* text = object->getComponent<engine::Text>();
   auto* image = object->getComponent<engine::Image>();
   auto* button = object->getComponent<engine::Button>();
-  json answer = {{"ok", true},
-                 {"path", object->path()},
-                 {"active", object->activeInHierarchy()},
-                 {"text", nullptr},
-                 {"sprite", nullptr},
-                 {"position", vec3Json(object->transform().localPosition)},
-                 {"scale", vec3Json(object->transform().scale)},
-                 {"interactable", nullptr},
-                 {"color", nullptr},
-                 {"fill", nullptr}};
+  Answer answer = {{"ok", true},
+                   {"path", object->path()},
+                   {"active", object->activeInHierarchy()},
+                   {"text", nullptr},
+                   {"sprite", nullptr},
+                   {"position", vec3Json(object->transform().localPosition)},
+                   {"scale", vec3Json(object->transform().scale)},
+                   {"interactable", nullptr},
+                   {"color", nullptr},
+                   {"fill", nullptr}};
   if (text) {
     answer["text"] = text->text();
     answer["color"] = colorJson(text->color());
@@ -248,15 +249,15 @@ json Driver::cmdGet(const json& req) {
   return answer;
 }
 
-json Driver::cmdTexts() {
-  json texts = json::array();
+Answer Driver::cmdTexts() {
+  Answer texts = Answer::array();
   if (engine::Scene* scene = ctx_.engine->scene()) {
     for (const auto& child : scene->root().children()) collectTexts(*child, texts);
   }
   return {{"ok", true}, {"texts", std::move(texts)}};
 }
 
-json Driver::cmdField(const json& req) {
+Answer Driver::cmdField(const json& req) {
   std::string error;
   const std::string* type = textArg(req, "component", error);
   if (!type) return fail(error);
@@ -271,17 +272,17 @@ json Driver::cmdField(const json& req) {
   if (!found) return fail("no live component " + *type);
   std::optional<json> value = engine::fieldToJson(*found, *field);
   if (!value) return fail(*type + " has no field " + *field);
-  return {{"ok", true}, {"value", std::move(*value)}};
+  return {{"ok", true}, {"value", Answer(std::move(*value))}};
 }
 
-json Driver::cmdPref(const json& req) {
+Answer Driver::cmdPref(const json& req) {
   std::string error;
   const std::string* key = textArg(req, "key", error);
   if (!key) return fail(error);
   engine::PrefStore& prefs = *ctx_.prefs;
   // The store answers the caller's default for an absent key or another type, so a value
   // is present as a type exactly when two different defaults read back the same.
-  json answer = {{"ok", true}, {"int", nullptr}, {"float", nullptr}, {"string", nullptr}};
+  Answer answer = {{"ok", true}, {"int", nullptr}, {"float", nullptr}, {"string", nullptr}};
   std::int32_t i = prefs.getInt(*key, 0);
   if (i == prefs.getInt(*key, 1)) answer["int"] = i;
   float f = prefs.getFloat(*key, 0.0f);
@@ -291,7 +292,7 @@ json Driver::cmdPref(const json& req) {
   return answer;
 }
 
-json Driver::cmdSetPref(const json& req) {
+Answer Driver::cmdSetPref(const json& req) {
   std::string error;
   const std::string* key = textArg(req, "key", error);
   if (!key) return fail(error);
@@ -322,7 +323,7 @@ json Driver::cmdSetPref(const json& req) {
   return okAnswer();
 }
 
-json Driver::cmdDelPref(const json& req) {
+Answer Driver::cmdDelPref(const json& req) {
   std::string error;
   const std::string* key = textArg(req, "key", error);
   if (!key) return fail(error);
@@ -330,11 +331,11 @@ json Driver::cmdDelPref(const json& req) {
   return okAnswer();
 }
 
-json Driver::cmdLog() {
+Answer Driver::cmdLog() {
   return {{"ok", true}, {"lines", ctx_.log->takeRecent()}};
 }
 
-json Driver::cmdScreenshot(const json& req) {
+Answer Driver::cmdScreenshot(const json& req) {
   std::string error;
   const std::string* file = textArg(req, "file", error);
   if (!file) return fail(error);

@@ -33,6 +33,8 @@ namespace valomir {
 
 class Driver {
  public:
+  // Answers keep their keys in the documented order ("ok" first), so they read as shown.
+  using Answer = nlohmann::ordered_json;
   // Longest advance one request may ask for, in seconds of game time (an hour of frames).
   static constexpr double kMaxAdvanceSeconds = 3600;
   // Draws the current frame into a PNG file; returns an empty string on success, else why not.
@@ -44,7 +46,7 @@ class Driver {
   // Answers one request line; the answer is one line of JSON without the newline.
   std::string handleLine(std::string_view line);
   // Answers one parsed request.
-  nlohmann::json handle(const nlohmann::json& request);
+  Answer handle(const nlohmann::json& request);
   // Reads requests until quit or the end of input, writing and flushing each answer.
   // Returns the process exit code (0).
   int run(std::istream& in, std::ostream& out);
@@ -54,19 +56,19 @@ class Driver {
   void setScreenshotHandler(ScreenshotHandler handler) { screenshot_ = std::move(handler); }
 
  private:
-  nlohmann::json cmdScene();
-  nlohmann::json cmdLoad(const nlohmann::json& req);
-  nlohmann::json cmdAdvance(const nlohmann::json& req);
-  nlohmann::json cmdClick(const nlohmann::json& req);
-  nlohmann::json cmdKey(const nlohmann::json& req);
-  nlohmann::json cmdGet(const nlohmann::json& req);
-  nlohmann::json cmdTexts();
-  nlohmann::json cmdField(const nlohmann::json& req);
-  nlohmann::json cmdPref(const nlohmann::json& req);
-  nlohmann::json cmdSetPref(const nlohmann::json& req);
-  nlohmann::json cmdDelPref(const nlohmann::json& req);
-  nlohmann::json cmdLog();
-  nlohmann::json cmdScreenshot(const nlohmann::json& req);
+  Answer cmdScene();
+  Answer cmdLoad(const nlohmann::json& req);
+  Answer cmdAdvance(const nlohmann::json& req);
+  Answer cmdClick(const nlohmann::json& req);
+  Answer cmdKey(const nlohmann::json& req);
+  Answer cmdGet(const nlohmann::json& req);
+  Answer cmdTexts();
+  Answer cmdField(const nlohmann::json& req);
+  Answer cmdPref(const nlohmann::json& req);
+  Answer cmdSetPref(const nlohmann::json& req);
+  Answer cmdDelPref(const nlohmann::json& req);
+  Answer cmdLog();
+  Answer cmdScreenshot(const nlohmann::json& req);
   // The object a request names by "name" or "path"; null with `error` set when none.
   engine::GameObject* target(const nlohmann::json& req, std::string& error) const;
 

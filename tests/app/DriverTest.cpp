@@ -340,7 +340,10 @@ TEST_F(DriverTest, RunAnswersEveryLineUntilQuit) {
   auto lines = testing::splitLines(out.str());
   ASSERT_EQ(lines.size(), 4u) << out.str() << "nothing is read after quit";
   std::vector<bool> oks;
-  for (const auto& line : lines) oks.push_back(json::parse(line).at("ok").get<bool>());
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.rfind("{\"ok\":", 0), 0u) << "\"ok\" comes first: " << line;
+    oks.push_back(json::parse(line).at("ok").get<bool>());
+  }
   EXPECT_EQ(oks, (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(out.str().back(), '\n');
 }
