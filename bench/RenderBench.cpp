@@ -73,7 +73,8 @@ struct Screen60 {
     // A background, then 30 cells of a 5 x 6 grid, each a rounded panel with a picture and a
     // label below it: 60 widgets besides the background.
     std::string objects =
-        R"({"name": "Bg", "size": [720, 1280], "components": [{"type": "Image", "color": "#203040"}]})";
+        R"({"name": "Main Camera", "components": [{"type": "Camera", "main": true}]},
+           {"name": "Bg", "size": [720, 1280], "components": [{"type": "Image", "color": "#203040"}]})";
     for (int i = 0; i < 30; ++i) {
       const int col = i % 5, row = i / 5;
       const float x = -288 + col * 144, y = 500 - row * 200;

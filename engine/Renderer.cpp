@@ -28,6 +28,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Picture textures are dearer to rebuild than texts; they live longer unused.
 constexpr unsigned kSpriteKeepFrames = 60;
+// Pictures scaled to their shown size, which changes while a picture zooms.
+constexpr unsigned kScaledKeepFrames = 8;
 // Rounded panel masks are made per pixel size, which changes while a panel animates.
 constexpr unsigned kPanelKeepFrames = 4;
 
@@ -116,6 +118,79 @@ Rect canvasRect(const CanvasLayout& l) {
       static_cast<int>(std::lround(l.centreX + hw)), static_cast<int>(std::lround(l.centreY + hh))};
 }
 
+// Premultiplied float pixels, for resampling without dark fringes at transparent edges.
+struct Pixels {
+  int w = 0, h = 0;
+  std::vector<float> p;  // r, g, b, a per pixel, colour premultiplied by alpha
+  float* at(int x, int y) { return &p[(static_cast<std::size_t>(y) * w + x) * 4]; }
+};
+
+Pixels premultiplied(const ImageData& img) {
+  Pixels out{img.width, img.height, {}};
+  out.p.resize(img.rgba.size());
+  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+    const float a = img.rgba[i + 3] / 255.0f;
+    out.p[i] = img.rgba[i] * a;
+    out.p[i + 1] = img.rgba[i + 1] * a;
+    out.p[i + 2] = img.rgba[i + 2] * a;
+    out.p[i + 3] = a;
+  }
+  return out;
+}
+
+// Halves the width and/or the height by averaging pairs.
+Pixels halve(Pixels& in, bool x, bool y) {
+  Pixels out{x ? in.w / 2 : in.w, y ? in.h / 2 : in.h, {}};
+  out.p.resize(static_cast<std::size_t>(out.w) * out.h * 4);
+  for (int j = 0; j < out.h; ++j)
+    for (int i = 0; i < out.w; ++i) {
+      float* o = out.at(i, j);
+      const int sx = x ? 2 * i : i, sy = y ? 2 * j : j;
+      const int n = (x ? 2 : 1) * (y ? 2 : 1);
+      for (int c = 0; c < 4; ++c) {
+        float sum = in.at(sx, sy)[c];
+        if (x) sum += in.at(sx + 1, sy)[c];
+        if (y) sum += in.at(sx, sy + 1)[c];
+        if (x && y) sum += in.at(sx + 1, sy + 1)[c];
+        o[c] = sum / n;
+      }
+    }
+  return out;
+}
+
+// The picture at w x h: halved while it is at least twice too large (an average of every
+// source pixel, no aliasing), then bilinear.
+ImageData resample(const ImageData& img, int w, int h) {
+  Pixels cur = premultiplied(img);
+  while (cur.w >= 2 * w || cur.h >= 2 * h) cur = halve(cur, cur.w >= 2 * w, cur.h >= 2 * h);
+  ImageData out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int j = 0; j < h; ++j) {
+    const float fy = std::clamp((j + 0.5f) * cur.h / h - 0.5f, 0.0f, cur.h - 1.0f);
+    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, cur.h - 1);
+    const float ty = fy - y0;
+    for (int i = 0; i < w; ++i) {
+      const float fx = std::clamp((i + 0.5f) * cur.w / w - 0.5f, 0.0f, cur.w - 1.0f);
+      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, cur.w - 1);
+      const float tx = fx - x0;
+      float v[4];
+      for (int c = 0; c < 4; ++c) {
+        const float top = cur.at(x0, y0)[c] * (1 - tx) + cur.at(x1, y0)[c] * tx;
+        const float bottom = cur.at(x0, y1)[c] * (1 - tx) + cur.at(x1, y1)[c] * tx;
+        v[c] = top * (1 - ty) + bottom * ty;
+      }
+      std::uint8_t* o = &out.rgba[(static_cast<std::size_t>(j) * w + i) * 4];
+      const float a = v[3];
+      for (int c = 0; c < 3; ++c)
+        o[c] = a > 0 ? static_cast<std::uint8_t>(std::clamp(v[c] / a + 0.5f, 0.0f, 255.0f)) : 0;
+      o[3] = static_cast<std::uint8_t>(std::clamp(a * 255 + 0.5f, 0.0f, 255.0f));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -140,6 +215,13 @@ struct Renderer::Impl {
     unsigned long long lastUsed = 0;
   };
   std::unordered_map<const Sprite*, SpriteTexture> sprites;
+  // The software renderer scales pictures on every draw; pictures at the size they are
+  // shown are made once and blitted as they are.
+  struct ScaledTexture : SpriteTexture {
+    bool opaque = false;  // every pixel opaque: drawn as a plain copy
+  };
+  std::map<std::tuple<const Sprite*, int, int, Uint32>, ScaledTexture> scaled;
+  bool software = false;
   struct PanelTexture {
     SDL_Texture* texture = nullptr;
     unsigned long long lastUsed = 0;
@@ -167,6 +249,8 @@ struct Renderer::Impl {
     texts.clear();
     for (auto& [k, s] : sprites) SDL_DestroyTexture(s.texture);
     sprites.clear();
+    for (auto& [k, s] : scaled) SDL_DestroyTexture(s.texture);
+    scaled.clear();
     for (auto& [k, p] : panels) SDL_DestroyTexture(p.texture);
     panels.clear();
     for (auto& [k, p] : corners) SDL_DestroyTexture(p.texture);
@@ -181,6 +265,8 @@ struct Renderer::Impl {
     if (cachesOf != target) {
       dropCaches();
       cachesOf = target;
+      SDL_RendererInfo info;
+      software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     }
     r = target;
   }
@@ -219,11 +305,54 @@ struct Renderer::Impl {
     texts.endFrame();
     ++frame;
     evict(sprites, kSpriteKeepFrames);
+    evict(scaled, kScaledKeepFrames);
     evict(panels, kPanelKeepFrames);
     evict(corners, kPanelKeepFrames);
   }
 
   // --- textures -------------------------------------------------------------------------
+
+  SDL_Texture* textureOf(const ImageData& img, const std::string& name) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+      log.warn("Renderer: cannot make a texture of " + name + ": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  }
+
+  // The picture resampled to w x h with its colour (red, green, blue) multiplied in, for the
+  // software renderer: SDL's software blits are fast only without scaling and tinting.
+  const ScaledTexture* scaledTexture(const SpritePtr& sprite, int w, int h, Color c) {
+    const Uint8 cr = byteOf(c.r), cg = byteOf(c.g), cb = byteOf(c.b);
+    auto& slot = scaled[{sprite.get(), w, h, (Uint32{cr} << 16) | (Uint32{cg} << 8) | cb}];
+    if (slot.texture && slot.sprite.lock() == sprite) {
+      slot.lastUsed = frame;
+      return &slot;
+    }
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot = {};
+    slot.sprite = sprite;
+    slot.lastUsed = frame;
+    ImageData img = resample(sprite->image, w, h);
+    bool opaque = true;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * cr + 127) / 255);
+      img.rgba[i + 1] = static_cast<std::uint8_t>((img.rgba[i + 1] * cg + 127) / 255);
+      img.rgba[i + 2] = static_cast<std::uint8_t>((img.rgba[i + 2] * cb + 127) / 255);
+      opaque = opaque && img.rgba[i + 3] == 255;
+    }
+    slot.opaque = opaque;
+    slot.texture = textureOf(img, sprite->name);
+    return slot.texture ? &slot : nullptr;
+  }
 
   SDL_Texture* spriteTexture(const SpritePtr& sprite) {
     auto& slot = sprites[sprite.get()];
@@ -433,6 +562,19 @@ struct Renderer::Impl {
     const bool partial = img.fillMethod() != FillMethod::None && img.fillAmount() < 1;
 
     if (sprite && tex) {
+      if (software && f.axisAligned()) {
+        const Rect shown = snapped(unrotated(f, full));
+        const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
+        if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+          if (const ScaledTexture* exact = scaledTexture(sprite, w, h, c)) {
+            const bool copy = exact->opaque && c.a >= 1;
+            SDL_SetTextureBlendMode(exact->texture,
+                                    copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            drawPart(exact->texture, w, h, f, full, part, partial, share, {1, 1, 1, c.a});
+            return;
+          }
+        }
+      }
       drawPart(tex, sprite->width(), sprite->height(), f, full, part, partial, share, c);
       return;
     }
@@ -494,10 +636,38 @@ struct Renderer::Impl {
   }
 
   void fill(const Rect& rect, Color c) {
+    if (r == soft && softSurface && c.a < 1) return blendFill(rect, c);
     SDL_SetRenderDrawBlendMode(r, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, byteOf(c.r), byteOf(c.g), byteOf(c.b), byteOf(c.a));
     const SDL_Rect s = rect.sdl();
     SDL_RenderFillRect(r, &s);
+  }
+
+  // A translucent fill straight into the software picture: SDL's own blended fill is several
+  // times slower, and dimmed backdrops behind dialogs cover the whole screen.
+  void blendFill(const Rect& rect, Color c) {
+    Rect area = rect.intersect({0, 0, softSurface->w, softSurface->h});
+    if (clipSet.x0 >= 0) area = area.intersect(clipSet);
+    const Uint32 a = byteOf(c.a);
+    if (area.empty() || a == 0) return;
+    SDL_RenderFlush(r);
+    const Uint32 inv = 255 - a;
+    const Uint32 sr = byteOf(c.r) * a, sg = byteOf(c.g) * a, sb = byteOf(c.b) * a;
+    auto* base = static_cast<Uint8*>(softSurface->pixels);
+    for (int y = area.y0; y < area.y1; ++y) {
+      auto* row =
+          reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * softSurface->pitch);
+      for (int x = area.x0; x < area.x1; ++x) {
+        const Uint32 d = row[x];
+        // x / 255 as (x + 128) * 257 >> 16, exact for the products that occur here.
+        auto mix = [&](Uint32 s, Uint32 dc) {
+          const Uint32 v = s + dc * inv + 128;
+          return (v + (v >> 8)) >> 8;
+        };
+        row[x] = 0xFF000000u | (mix(sr, (d >> 16) & 0xFF) << 16) | (mix(sg, (d >> 8) & 0xFF) << 8) |
+                 mix(sb, d & 0xFF);
+      }
+    }
   }
 
   // Nine pieces that never overlap, so a translucent panel blends once everywhere.
@@ -550,6 +720,9 @@ struct Renderer::Impl {
     req.heightPx = static_cast<int>(std::floor(size.y * raster));
     req.wrap = t.wrap();
     req.align = t.align();
+    req.r = byteOf(c.r);
+    req.g = byteOf(c.g);
+    req.b = byteOf(c.b);
     const TextImage* img = texts.get(r, req);
     if (!img) return;
     const float bw = img->width / raster, bh = img->height / raster;
@@ -560,7 +733,7 @@ struct Renderer::Impl {
     if (t.valign() == VAlign::Top) v1 = size.y / 2;
     if (t.valign() == VAlign::Bottom) v1 = -size.y / 2 + bh;
     applyClip(clip);
-    blit(img->texture, nullptr, f, {u0, v1 - bh, u0 + bw, v1}, c);
+    blit(img->texture, nullptr, f, {u0, v1 - bh, u0 + bw, v1}, {1, 1, 1, c.a});
   }
 
   // --- the tree -------------------------------------------------------------------------
@@ -614,11 +787,17 @@ struct Renderer::Impl {
   void drawFrame(const Scene* scene, int width, int height) {
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const Rect whole{0, 0, width, height};
     auto cams = camerasOf(scene);
+    // What no camera covers is black; a camera over the whole target clears it anyway.
+    const bool covered = std::any_of(cams.begin(), cams.end(), [&](const CameraRef& c) {
+      return viewportRect(c.camera->viewport, width, height) == whole;
+    });
+    if (!covered) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
     if (cams.empty()) {
       if (scene) drawCanvas(*scene, whole);
     } else {

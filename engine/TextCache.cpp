@@ -70,7 +70,8 @@ std::string keyOf(const TextRequest& r) {
   key += '\x1f';
   key += std::to_string(r.sizePx) + ',' + std::to_string(r.widthPx) + ',' +
          std::to_string(r.heightPx) + ',' + (r.wrap ? '1' : '0') +
-         static_cast<char>('0' + static_cast<int>(r.align));
+         static_cast<char>('0' + static_cast<int>(r.align)) + ',' + std::to_string(r.r) + ',' +
+         std::to_string(r.g) + ',' + std::to_string(r.b);
   key += '\x1f';
   key += r.text;
   return key;
@@ -177,7 +178,7 @@ bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Re
                              : r.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                         : TTF_WRAPPED_ALIGN_CENTER);
   SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+      TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{r.r, r.g, r.b, 255}, 0);
   if (!surface) return false;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   out.width = surface->w;

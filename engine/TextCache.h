@@ -1,10 +1,11 @@
 // Rendered texts for the renderer: fonts opened once per file, text laid out in lines
 // (wrapped at word boundaries inside a width, broken at '\n'), shrunk down to half its size
-// when it would overflow its box, rasterised in white through SDL_ttf (the renderer tints it
-// with the text's colour) and kept as textures until they go unused for a few frames.
+// when it would overflow its box, rasterised in its colour through SDL_ttf and kept as
+// textures until they go unused for a few frames.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -31,9 +32,12 @@ struct TextRequest {
   int heightPx = 0;            // box height: the text shrinks to fit it
   bool wrap = true;            // break lines at word boundaries to fit widthPx
   HAlign align = HAlign::Center;
+  // Colour of the glyphs (alpha ignored: the renderer fades the texture). Drawing in the
+  // colour costs less than tinting a white texture on every frame in software.
+  std::uint8_t r = 255, g = 255, b = 255;
 };
 
-// A rendered text: a white texture with the glyphs' coverage in alpha.
+// A rendered text: a texture of the glyphs in their colour, coverage in alpha.
 struct TextImage {
   SDL_Texture* texture = nullptr;
   int width = 0;  // texture size in pixels

@@ -56,8 +56,8 @@ TEST_F(RenderTest, TextHasItsColour) {
       const Rgba p = pixel(img, x, y);
       if (p == kRed)
         ++red;
-      else if (p.g < 250 && !(p.r == 255 && p.g == p.b))
-        ++other;  // only red over white
+      else if (p.r < 250 || std::abs(p.g - p.b) > 2)
+        ++other;  // edges mix red with white: full red, equal green and blue
     }
   EXPECT_GT(red, 500);
   EXPECT_EQ(other, 0);
