@@ -38,7 +38,9 @@ void MixerAudio::play(const SoundPtr& clip, float volume) {
   auto it = chunks_.find(clip->name);
   if (it == chunks_.end()) {
     SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here rather than by the mixer, which forgets to when it does not know the format.
+    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw != nullptr) SDL_RWclose(rw);
     // An undecodable clip is remembered as such and stays silent.
     it = chunks_.emplace(clip->name, chunk).first;
   }

@@ -32,6 +32,7 @@ struct Engine::Impl {
 
   double accumulator = 0;
   bool inFrame = false;
+  int busy = 0;  // inside a handler called from outside a frame (input, scene wake-up)
 
   std::optional<std::string> pendingScene;
   std::unique_ptr<Scene> pendingBuilt;  // loadSceneNow() called inside a frame
@@ -65,6 +66,14 @@ struct Engine::Impl {
   // Reused snapshots: an idle frame allocates nothing.
   std::vector<GameObject*> objects;
   std::vector<Component*> components;
+
+  // Marks a stretch in which handlers run outside a frame: a scene switch asked for there
+  // waits for the end of the next frame, so the tree under the handler stays alive.
+  struct Busy {
+    explicit Busy(Impl& m) : m_(m) { ++m_.busy; }
+    ~Busy() { --m_.busy; }
+    Impl& m_;
+  };
 
   void forget(Component* c) {
     if (pressed == c) pressed = nullptr;
@@ -139,8 +148,8 @@ std::unique_ptr<Scene> buildScene(Engine& engine, const std::string& name) {
 bool Engine::loadSceneNow(const std::string& name) {
   auto built = buildScene(*this, name);
   if (!built) return false;
-  if (impl_->inFrame) {
-    // Never tear a scene down under a running handler: switch at the end of this frame.
+  if (impl_->inFrame || impl_->busy > 0) {
+    // Never tear a scene down under a running handler: switch at the end of the frame.
     impl_->pendingBuilt = std::move(built);
     impl_->pendingScene.reset();
     return true;
@@ -173,6 +182,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   scene_ = std::move(next);
   scene_->live_ = true;
   redraw_ = true;
+  Impl::Busy busy(m);
   Lifecycle::syncSubtree(scene_->root());
 }
 
@@ -212,6 +222,7 @@ GameObject* Engine::instantiate(const std::string& name, GameObject* parent) {
     return nullptr;
   }
   GameObject& into = parent ? *parent : scene_->root();
+  Impl::Busy busy(m);
   return &into.adoptChild(holder.releaseChild(holder.children().front().get()));
 }
 
@@ -403,6 +414,7 @@ void Engine::advance(double seconds, double frameSeconds) {
 
 void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
   if (!scene_) return;
+  Impl::Busy busy(*impl_);
   std::vector<GameObject*> objects;
   Lifecycle::collect(scene_->root(), objects);
   std::vector<Component*> comps;
@@ -415,6 +427,7 @@ void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
 
 void Engine::keyPressed(const KeyEvent& key) {
   if (!scene_) return;
+  Impl::Busy busy(*impl_);
   std::vector<Component*> comps;
   liveComponents(scene_->root(), comps);
   for (Component* c : comps) {
@@ -486,6 +499,7 @@ void setStateSafely(Button* b, ButtonState s) {
 
 void Engine::pointerDown(Vec2 p) {
   Impl& m = *impl_;
+  Impl::Busy busy(m);
   m.down = true;
   m.downTime = ctx_.gameClock->time();
   m.lastPoint = p;
@@ -501,6 +515,7 @@ void Engine::pointerDown(Vec2 p) {
 
 void Engine::pointerMove(Vec2 p) {
   Impl& m = *impl_;
+  Impl::Busy busy(m);
   if (m.down && m.dragScroll) {
     float dy = p.y - m.lastPoint.y;
     m.dragDistance += std::fabs(dy);
@@ -532,6 +547,7 @@ void Engine::pointerMove(Vec2 p) {
 
 void Engine::pointerUp(Vec2 p) {
   Impl& m = *impl_;
+  Impl::Busy busy(m);
   Button* b = m.dragging ? nullptr : buttonAt(p);
   Button* pressed = m.pressed;
   m.down = false;
@@ -551,6 +567,7 @@ void Engine::pointerUp(Vec2 p) {
 }
 
 void Engine::scroll(Vec2 p, float delta) {
+  Impl::Busy busy(*impl_);
   if (ScrollRect* s = scrollRectAt(p)) Lifecycle::call(*s, "scroll", [&] { s->scrollBy(delta); });
 }
 
@@ -564,6 +581,7 @@ bool Engine::click(GameObject& object, std::string* whyNot) {
   if (!object.activeInHierarchy() || !b->isActiveAndEnabled() || object.destroyRequested())
     return refuse("inactive");
   if (!b->interactable()) return refuse("not interactable");
+  Impl::Busy busy(*impl_);
   setStateSafely(b, ButtonState::Pressed);
   Lifecycle::call(*b, "click", [&] { b->click(); });
   // The click may have destroyed or disabled the button; the state follows only when live.

@@ -36,7 +36,9 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
 
   // Loads a scene at once, replacing the current one (start-up and tests). False, with a
-  // log line, when the file is missing or bad; the current scene then stays.
+  // log line, when the file is missing or bad; the current scene then stays. Called from a
+  // handler (in a frame, an input or a wake-up), the file is checked at once but the switch
+  // waits for the end of the frame, so the tree under the handler stays alive.
   bool loadSceneNow(const std::string& name);
   // Asks for a scene switch at the end of the current frame.
   void loadScene(const std::string& name);

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -31,7 +30,8 @@ class Settings {
   bool has(const std::string& key) const;
   // Sets a value at run time (tests and command-line overrides).
   void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
-  // Whether a key holds a secret (secretKey, publicKey and any key ending in "Secret" or "Key").
+  // Whether a key holds a secret: secretKey, publicKey, and any key ending in "Secret",
+  // "secret", "Key" or "Password".
   static bool isSecretKey(const std::string& key);
 
  private:

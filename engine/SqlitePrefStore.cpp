@@ -1,6 +1,7 @@
 // The preference store on disk. One row per key, each write its own transaction in WAL
-// mode with synchronous=FULL, so a write that returned is on disk even if the process is
-// killed a moment later. When the disk refuses writes (read-only folder, full disk) the
+// mode. synchronous=NORMAL: a committed write is in the WAL file before the call returns,
+// so a process killed a moment later loses nothing (only a power cut could drop the last
+// commits); FULL would add an fsync per write and triple its cost for no gain against kills. When the disk refuses writes (read-only folder, full disk) the
 // value is kept in an overlay in memory: the game plays on with what it set, and what
 // was saved before stays readable.
 #include "engine/SqlitePrefStore.h"
@@ -81,7 +82,7 @@ int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
   if (!readOnly) {
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-      rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+      rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) {
     // integrity_check reports damage as rows of text rather than an error code.

@@ -24,9 +24,11 @@ class LocalGamesProvider : public SocialProvider {
   static constexpr const char* kLeaderboardPrefix = "local_leaderboard_";
   static constexpr const char* kAchievementsKey = "local_achievements";
   static constexpr const char* kSavedGamePrefix = "local_saved_game_";
+  static constexpr const char* kSavedGameIndexKey = "local_saved_games";
   // Templates of the overlays.
   static constexpr const char* kLeaderboardTemplate = "GamesOverlayLeaderboard";
   static constexpr const char* kAchievementsTemplate = "GamesOverlayAchievements";
+  static constexpr const char* kSavedGamesTemplate = "GamesOverlaySavedGames";
 
   std::string name() const override { return "local"; }
   void setDebugLog(bool on) override { debugLog_ = on; }
@@ -54,14 +56,18 @@ class LocalGamesProvider : public SocialProvider {
   void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,
                        const SavedGameUpdate& update, SavedGameDone done) override;
   void readSavedGame(const SavedGame& game, SavedDataDone done) override;
+  // Opens an overlay listing up to maxShown saved games, newest first; picking one answers
+  // Success, closing it UserClosedUi.
   void showSavedGamesPicker(const std::string& title, int maxShown, SavedGameDone done) override;
+  // The saved games kept on this machine, newest first.
+  std::vector<SavedGame> savedGames() const;
 
   // The stored scores of a board, best first.
   std::vector<LeaderboardScore> scores(const std::string& boardId) const;
   // The stored state of an achievement.
   AchievementState achievement(const std::string& achievementId) const;
   // The text the overlays list for a board / for the achievements.
-  std::string leaderboardText(const std::string& boardId) const;
+  std::string leaderboardText(const std::string& boardId, std::size_t maxRows = kMaxScores) const;
   std::string achievementsText() const;
 
  private:

@@ -5,8 +5,10 @@
 // component is created (a test may install its own first with setProvider()).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "services/SocialProvider.h"
@@ -86,6 +88,19 @@ class PlayGames : public engine::Component {
   static void OpenSavedGame(const std::string& filename);
   // Shows the saved-game picker and loads the one picked.
   static void LoadFromCloud();
+  // The picker's result: opens the picked saved game for reading.
+  static void SavedGameSelected(SavedGameStatus status, const SavedGame& game);
+  // Result of an open by SaveToCloud or SavedGameSelected: writes (mSaving) or reads.
+  static void SavedGameOpened(SavedGameStatus status, const SavedGame& game);
+  // Result of an open by OpenSavedGame: reads the data.
+  static void OnSavedGameOpened(SavedGameStatus status, const SavedGame& game);
+  // Read data: handed to GamePref::saveProgress as UTF-8 text.
+  static void OnSavedGameDataRead(SavedGameStatus status, const std::vector<std::uint8_t>& data);
+  // Result of a write; nothing depends on it.
+  static void OnSavedGameWritten(SavedGameStatus status, const SavedGame& game);
+  // The cover picture of a save: a 1024 x 700 capture of the screen's lower part, as PNG
+  // (empty when nothing was drawn).
+  static std::vector<std::uint8_t> getScreenshot();
 
   const char* typeName() const override { return "PlayGames"; }
   // Fields: panelIsSignIn, buttonSignIn, buttonUiSave; handlers: showLeaderBoard,
@@ -101,6 +116,11 @@ class PlayGames : public engine::Component {
   void showLeaderBoard();
   // Button handler: showArchivementsStatic().
   void showArchivements();
+
+ private:
+  static inline std::shared_ptr<SocialProvider> provider_;
+  // The component whose widgets are registered above.
+  static inline PlayGames* registrant_ = nullptr;
 };
 
 }  // namespace valomir

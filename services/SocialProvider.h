@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace valomir {
@@ -47,6 +48,12 @@ struct SavedGame {
   std::string description;
   double playedSeconds = 0;
   std::int64_t lastModifiedUtcSeconds = 0;
+  // A saved game known only by its name.
+  static SavedGame named(std::string name) {
+    SavedGame g;
+    g.filename = std::move(name);
+    return g;
+  }
 };
 
 // What a save writes besides its bytes.
@@ -108,7 +115,7 @@ class SocialProvider {
   virtual bool supportsSavedGames() const { return false; }
   // Opens (or creates) a saved game by name, resolving conflicts by the longest played time.
   virtual void openSavedGame(const std::string& filename, SavedGameDone done) {
-    if (done) done(SavedGameStatus::Unsupported, SavedGame{filename});
+    if (done) done(SavedGameStatus::Unsupported, SavedGame::named(filename));
   }
   // Writes data and metadata to an opened saved game.
   virtual void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,

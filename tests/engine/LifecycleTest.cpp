@@ -143,6 +143,37 @@ TEST_F(Lifecycle, SceneSwitchHappensAtTheEndOfTheFrame) {
   EXPECT_EQ(take(), (Journal{"n.start"}));
 }
 
+TEST_F(Lifecycle, LoadingNowFromAHandlerWaitsForTheEndOfTheFrame) {
+  loadTree();
+  resources.files["Next"] =
+      R"({"objects": [{"name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})";
+  engine->frame(0.01);
+  rec("A").onUpdate = [&](Recorder& r) {
+    EXPECT_TRUE(r.engine().loadSceneNow("Next"));
+    EXPECT_FALSE(r.engine().loadSceneNow("Missing")) << "a bad file is still refused at once";
+    EXPECT_EQ(r.engine().sceneName(), "Tree");
+    r.onUpdate = nullptr;
+  };
+  take();
+  engine->frame(0.01);
+  EXPECT_EQ(engine->sceneName(), "Next");
+  // From a key handler, outside any frame: the switch waits for the next frame's end.
+  resources.files["Third"] = R"({"objects": [{"name": "T"}]})";
+  struct KeySwitch : Recorder {
+    using Recorder::Recorder;
+    bool onKey(const engine::KeyEvent&) override {
+      engine().loadSceneNow("Third");
+      note("switched");
+      return true;
+    }
+  };
+  obj("N").add<KeySwitch>(&journal).label = "k";
+  engine->keyPressed({"Return"});
+  EXPECT_EQ(engine->sceneName(), "Next");
+  engine->frame(0.01);
+  EXPECT_EQ(engine->sceneName(), "Third");
+}
+
 TEST_F(Lifecycle, ABrokenSceneIsRefusedAndTheCurrentOneStays) {
   loadTree();
   resources.files["Broken"] = R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";

@@ -1,0 +1,213 @@
+#include "catalogue/ReadFromResources.h"
+
+#include <cfenv>
+#include <cmath>
+#include <string_view>
+
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "game/GamePref.h"
+#include "language/Idioma.h"
+#include "shell/Logs.h"
+
+namespace valomir {
+
+namespace {
+
+constexpr const char* kListEn = "LlistaEN";
+constexpr const char* kListEs = "LlistaES";
+// Prices are read in hundredths; nine digits keep them exact as integers and far from
+// anything a float price text could not show.
+constexpr std::size_t kMaxPriceDigits = 9;
+
+std::vector<std::string_view> splitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string withoutCommas(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s)
+    if (c != ',') out += c;
+  return out;
+}
+
+// Plain digits, no sign, no leading zero, 1..20.
+int categoryOf(std::string_view column) {
+  if (!allDigits(column) || column.size() > 2 || column[0] == '0') return 0;
+  int n = column.size() == 1 ? column[0] - '0' : (column[0] - '0') * 10 + (column[1] - '0');
+  return n >= 1 && n <= 20 ? n : 0;
+}
+
+// Asset faults are written to the engine log directly so that a release build, whose
+// Logs switch is off, still reports a broken product list.
+void assetWarning(const std::string& message) {
+  if (engine::hasContext() && engine::context().log) engine::context().log->warn(message);
+}
+
+void assetError(const std::string& message) {
+  if (engine::hasContext() && engine::context().log) engine::context().log->error(message);
+}
+
+// Why a line cannot be used, empty when it can.
+std::string lineFault(const std::string& line) {
+  std::vector<std::string_view> fields = splitTabs(line);
+  if (fields.size() < 4) return "fewer than 4 columns";
+  if (categoryOf(fields[0]) == 0) return "column 1 is not a category 1..20";
+  std::string price = withoutCommas(fields[3]);
+  if (!allDigits(price) || price.size() > kMaxPriceDigits)
+    return "column 4 is not a whole price in hundredths";
+  return {};
+}
+
+}  // namespace
+
+void ReadFromResources::setFileName() {
+  fileName = Idioma::getIdioma() == Idioma::ENGLISH ? kListEn : kListEs;
+}
+
+void ReadFromResources::Load() {
+  setFileName();
+  Logs::info("fileName " + fileName);
+  if (!loadedFile.empty() && fileNameLoaded == fileName) return;
+  if (fileName.empty()) return;
+  loadedFile.clear();
+  engine::Resources* resources = engine::context().resources;
+  std::optional<std::string> text = resources ? resources->text(fileName) : std::nullopt;
+  Logs::debug(std::string("entra: ") + (text ? "True" : "False"));
+  if (text) {
+    loadedFile = splitLines(*text);
+    for (std::size_t i = 0; i < loadedFile.size(); ++i) {
+      std::string fault = lineFault(loadedFile[i]);
+      if (!fault.empty())
+        assetWarning(fileName + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
+    }
+  }
+  fileNameLoaded = fileName;
+}
+
+std::vector<std::string> ReadFromResources::getItemsCategori(int categori) {
+  Load();
+  std::string wanted = std::to_string(categori);
+  std::vector<std::string> lines;
+  for (const std::string& line : loadedFile) {
+    if (!isValidLine(line)) continue;
+    if (categori == 0 || splitTabs(line)[0] == wanted) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::string, 10>& premis) {
+  int categori = GamePref::getCategory();
+  auto unplayed = [&](const std::vector<std::string>& lines) {
+    std::vector<const std::string*> left;
+    for (const std::string& line : lines) {
+      std::string key = productKey(line);
+      bool played = false;
+      for (const std::string& p : premis) played = played || (!p.empty() && p == key);
+      if (!played) left.push_back(&line);
+    }
+    return left;
+  };
+  // Drawing among the lines not yet played is the same as drawing among all lines and
+  // drawing again on a played one, but it ends even when nothing is left.
+  std::vector<std::string> lines = getItemsCategori(categori);
+  std::vector<const std::string*> left = unplayed(lines);
+  if (left.empty() && categori != 0) {
+    assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName +
+                 ", drawing from all categories");
+    lines = getItemsCategori(0);
+    left = unplayed(lines);
+  }
+  if (left.empty()) {
+    assetError("no product left to draw in " + fileName);
+    return std::nullopt;
+  }
+  int index = engine::context().random->range(0, static_cast<int>(left.size()));
+  return itemFromLine(*left[index], categori);
+}
+
+std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {
+  if (!isValidLine(line)) return std::nullopt;
+  std::vector<std::string_view> fields = splitTabs(line);
+  float preu = static_cast<float>(std::stoll(withoutCommas(fields[3]))) / 100.0f;
+  std::string moneda = "€";
+  if (Idioma::getIdioma() == Idioma::ENGLISH) {
+    moneda = "USD";
+    preu = toDollars(preu);
+  }
+  std::string category = Idioma::getText("ic_category" + std::to_string(chosenCategory));
+  return Item("", std::string(fields[2]), category, categoryOf(fields[0]), "", productKey(line),
+              preu, moneda);
+}
+
+bool ReadFromResources::isValidLine(const std::string& line) {
+  return lineFault(line).empty();
+}
+
+std::string ReadFromResources::productKey(const std::string& line) {
+  std::vector<std::string_view> fields = splitTabs(line);
+  if (fields.size() < 2) return {};
+  return std::string(fields[0]) + "_" + std::string(fields[1]);
+}
+
+float ReadFromResources::toDollars(float price) {
+  // Halves go to the even neighbour, as the shop's own price conversion does.
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  double hundredths = std::nearbyint(static_cast<double>(price) * 0.83 * 100.0);
+  std::fesetround(mode);
+  return static_cast<float>(hundredths / 100.0);
+}
+
+std::vector<std::string> ReadFromResources::splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool pending = false;  // a line has started (text, or a break that opened the next one)
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\n' || c == '\r') {
+      lines.push_back(std::move(current));
+      current.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+      pending = true;
+    }
+  }
+  if (pending) lines.push_back(std::move(current));
+  return lines;
+}
+
+void ReadFromResources::reset() {
+  loadedFile.clear();
+  fileName.clear();
+  fileNameLoaded.clear();
+}
+
+void ReadFromResources::awake() {
+  setFileName();
+  Load();
+}
+
+}  // namespace valomir

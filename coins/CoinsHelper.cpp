@@ -1,0 +1,104 @@
+#include "coins/CoinsHelper.h"
+
+#include <limits>
+
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/FieldBinder.h"
+#include "engine/PrefStore.h"
+#include "engine/Text.h"
+#include "language/Idioma.h"
+#include "shell/Util.h"
+
+namespace valomir {
+
+int CoinsHelper::getCoins() {
+  if (!engine::hasContext() || !engine::context().prefs) return 0;
+  return engine::context().prefs->getInt(gameCoins, 0);
+}
+
+std::string CoinsHelper::getCoinsString() {
+  return std::to_string(getCoins());
+}
+
+void CoinsHelper::saveCoins(int coins) {
+  if (!engine::hasContext() || !engine::context().prefs) return;
+  engine::context().prefs->setInt(gameCoins, coins);
+}
+
+// The balance is a 32-bit number; a sum past its ends stops there instead of wrapping
+// into the opposite sign.
+void CoinsHelper::saveClamped(std::int64_t coins) {
+  constexpr std::int64_t lo = std::numeric_limits<int>::min();
+  constexpr std::int64_t hi = std::numeric_limits<int>::max();
+  saveCoins(static_cast<int>(coins < lo ? lo : coins > hi ? hi : coins));
+}
+
+void CoinsHelper::upCoins(int coins) {
+  if (coins <= 0) return;
+  saveClamped(static_cast<std::int64_t>(getCoins()) + coins);
+  updateCoins();
+}
+
+void CoinsHelper::upCoins(engine::Component* owner, int coins) {
+  Util::showToast(owner, "+ " + std::to_string(coins), TOAST_SECONDS);
+  upCoins(coins);
+}
+
+void CoinsHelper::downCoins(int coins) {
+  saveClamped(static_cast<std::int64_t>(getCoins()) - coins);
+  updateCoins();
+}
+
+void CoinsHelper::downCoins(engine::Component* owner, int coins) {
+  Util::showToast(owner, "- " + std::to_string(coins), TOAST_SECONDS);
+  downCoins(coins);
+}
+
+bool CoinsHelper::haveCoins(int coins) {
+  return getCoins() >= coins;
+}
+
+bool CoinsHelper::counterExists() {
+  // A counter from a screen that is gone must not be touched; only a widget of the scene
+  // on screen counts.
+  if (!textCoinsStatic || !engine::hasContext() || !engine::context().engine) return false;
+  bool found = false;
+  engine::context().engine->forEachComponent([&](engine::Component& c) {
+    if (&c == textCoinsStatic) found = true;
+  });
+  return found;
+}
+
+void CoinsHelper::updateCoins() {
+  if (!counterExists()) return;
+  textCoinsStatic->setText(getCoinsString());
+}
+
+void CoinsHelper::showNoCoins(engine::Component* owner) {
+  Util::showToast(owner, Idioma::getText("no_coins"), TOAST_SECONDS);
+}
+
+bool CoinsHelper::trySpendCoins(engine::Component* owner, int coins) {
+  if (!haveCoins(coins)) {
+    showNoCoins(owner);
+    return false;
+  }
+  downCoins(coins);
+  return true;
+}
+
+void CoinsHelper::fields(engine::FieldBinder& f) {
+  f.field("TextCoins", TextCoins);
+}
+
+void CoinsHelper::awake() {
+  textCoinsStatic = TextCoins;
+  if (TextCoins) TextCoins->setText(getCoinsString());
+}
+
+void CoinsHelper::onDestroy() {
+  if (TextCoins && textCoinsStatic == TextCoins) textCoinsStatic = nullptr;
+}
+
+}  // namespace valomir

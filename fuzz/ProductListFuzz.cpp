@@ -1,0 +1,83 @@
+// Feeds arbitrary bytes through the product-list reader as the "LlistaES" and "LlistaEN"
+// resources: loading, category selection, line parsing and the draw must never crash,
+// hang or hand out a product whose key was already played.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "catalogue/ReadFromResources.h"
+#include "engine/AppInfo.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "game/GamePref.h"
+#include "language/Idioma.h"
+
+namespace {
+
+class FuzzResources : public engine::Resources {
+ public:
+  std::map<std::string, std::string> texts;
+  std::optional<std::string> text(const std::string& name) override {
+    auto it = texts.find(name);
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+  }
+  engine::SpritePtr sprite(const std::string&) override { return nullptr; }
+  engine::SoundPtr sound(const std::string&) override { return nullptr; }
+  std::optional<std::string> sceneFile(const std::string&) override { return std::nullopt; }
+  std::filesystem::path fontFile(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  engine::Log log;
+  log.setStderrLevel(engine::LogLevel::Error);
+  engine::MemoryPrefStore prefs;
+  FuzzResources resources;
+  engine::AppInfo app;
+  engine::Random random(size);
+  engine::Context ctx;
+  ctx.log = &log;
+  ctx.prefs = &prefs;
+  ctx.resources = &resources;
+  ctx.app = &app;
+  ctx.random = &random;
+  engine::setContext(&ctx);
+
+  std::string text(reinterpret_cast<const char*>(data), size);
+  resources.texts["LlistaES"] = text;
+  resources.texts["LlistaEN"] = text;
+  resources.texts["string"] = "tag\tes\ten\nic_category0\tTodas\tAll\n";
+  valomir::ReadFromResources::reset();
+  valomir::Idioma::clearTranslations();
+
+  for (const char* lang : {"es", "en"}) {
+    prefs.setString("IDIOMA", lang);
+    for (int categori : {0, 1, 7, 20}) {
+      prefs.setInt("category", categori);
+      std::array<std::string, 10> premis{};
+      for (int q = 0; q < 10; ++q) {
+        std::optional<valomir::Item> item = valomir::ReadFromResources::drawRandomItem(premis);
+        if (!item) break;
+        for (const std::string& played : premis)
+          if (!played.empty() && played == item->imatge()) std::abort();
+        if (item->category_int() < 1 || item->category_int() > 20) std::abort();
+        premis[q] = item->imatge();
+      }
+    }
+  }
+  for (const std::string& line : valomir::ReadFromResources::splitLines(text))
+    (void)valomir::ReadFromResources::itemFromLine(line, 3);
+
+  valomir::ReadFromResources::reset();
+  valomir::Idioma::clearTranslations();
+  engine::setContext(nullptr);
+  return 0;
+}

@@ -1,0 +1,70 @@
+// Feeds arbitrary bytes through the translation-table reader as the "string" resource, in
+// several languages, then looks tags up (plain and upper case): nothing may crash, and a
+// lookup never returns an empty text for a non-empty tag.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/AppInfo.h"
+#include "engine/Context.h"
+#include "engine/Log.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
+#include "language/Idioma.h"
+#include "language/TextCase.h"
+
+namespace {
+
+class FuzzResources : public engine::Resources {
+ public:
+  std::map<std::string, std::string> texts;
+  std::optional<std::string> text(const std::string& name) override {
+    auto it = texts.find(name);
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+  }
+  engine::SpritePtr sprite(const std::string&) override { return nullptr; }
+  engine::SoundPtr sound(const std::string&) override { return nullptr; }
+  std::optional<std::string> sceneFile(const std::string&) override { return std::nullopt; }
+  std::filesystem::path fontFile(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  engine::Log log;
+  log.setStderrLevel(engine::LogLevel::Error);
+  engine::MemoryPrefStore prefs;
+  FuzzResources resources;
+  engine::AppInfo app;
+  engine::Context ctx;
+  ctx.log = &log;
+  ctx.prefs = &prefs;
+  ctx.resources = &resources;
+  ctx.app = &app;
+  engine::setContext(&ctx);
+
+  std::string text(reinterpret_cast<const char*>(data), size);
+  resources.texts["string"] = text;
+  valomir::Idioma::clearTranslations();
+
+  for (const char* lang : {"es", "en", "ru", "zz"}) {
+    valomir::Idioma::saveIdioma(lang);
+    std::size_t tagged = 0;
+    for (const auto& [tag, value] : valomir::Idioma::translations) {
+      if (++tagged > 64) break;
+      if (!tag.empty() && valomir::Idioma::getText(tag).empty()) std::abort();
+      (void)valomir::Idioma::getTextUp(tag);
+    }
+    (void)valomir::Idioma::getText(text.substr(0, 32));
+  }
+  (void)valomir::Idioma::getPosicioIdioma(text, "es");
+  (void)valomir::TextCase::toLower(valomir::TextCase::toUpper(text));
+
+  valomir::Idioma::clearTranslations();
+  engine::setContext(nullptr);
+  return 0;
+}

@@ -1,0 +1,281 @@
+#include "services/PlayGames.h"
+
+#include <cstdio>
+
+#include "engine/Button.h"
+#include "engine/Clock.h"
+#include "engine/Context.h"
+#include "engine/FieldBinder.h"
+#include "engine/GameObject.h"
+#include "engine/ImageData.h"
+#include "engine/PrefStore.h"
+#include "engine/Screen.h"
+#include "game/GamePref.h"
+#include "services/GPSID.h"
+#include "services/LocalGamesProvider.h"
+#include "shell/Logs.h"
+
+namespace valomir {
+
+namespace {
+
+engine::PrefStore& prefs() {
+  return *engine::context().prefs;
+}
+
+std::string trimmed(const std::string& s) {
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
+  std::size_t first = 0, last = s.size();
+  while (first < last && blank(s[first])) ++first;
+  while (last > first && blank(s[last - 1])) --last;
+  return s.substr(first, last - first);
+}
+
+}  // namespace
+
+SocialProvider& PlayGames::provider() {
+  if (!provider_) provider_ = std::make_shared<LocalGamesProvider>();
+  return *provider_;
+}
+
+void PlayGames::setProvider(std::shared_ptr<SocialProvider> p) {
+  provider_ = std::move(p);
+}
+
+void PlayGames::activateProvider() {
+  provider();
+}
+
+bool PlayGames::automaticSignIN() {
+  if (isFirtstTimeAutomatic()) {
+    saveFirstTime(1);
+    return true;
+  }
+  return prefs().getInt(AUTOMATIC_SIGN_IN_KEY, 0) == 0;
+}
+
+void PlayGames::setAutomaticSignIN(int value) {
+  prefs().setInt(AUTOMATIC_SIGN_IN_KEY, value);
+}
+
+bool PlayGames::isFirtstTimeAutomatic() {
+  return prefs().getInt(FIRST_TIME_AUTOMATIC_KEY, 0) == 0;
+}
+
+void PlayGames::saveFirstTime(int value) {
+  prefs().setInt(FIRST_TIME_AUTOMATIC_KEY, value);
+}
+
+void PlayGames::InicioSesionGooglePlayStatic() {
+  provider().authenticate([](bool success) { signInResult(success); });
+}
+
+void PlayGames::signInResult(bool success) {
+  // The screen that asked may be gone by now; its widgets were unregistered in onDestroy.
+  if (success) {
+    if (panelSignInStatic) panelSignInStatic->setActive(true);
+    if (buttonsIsSignInStatic) buttonsIsSignInStatic->gameObject().setActive(false);
+    setAutomaticSignIN(0);
+    if (isSaveClound) {
+      SaveToCloud(SAVED_GAME_NAME);
+      OpenSavedGame(SAVED_GAME_NAME);
+    }
+  } else {
+    if (panelSignInStatic) panelSignInStatic->setActive(false);
+    if (buttonsIsSignInStatic) buttonsIsSignInStatic->gameObject().setActive(true);
+  }
+}
+
+void PlayGames::showLeaderBoardStatic() {
+  if (provider().isAuthenticated())
+    provider().showLeaderboardUI();
+  else
+    InicioSesionGooglePlayStatic();
+}
+
+void PlayGames::showLeaderBoard(const std::string& id) {
+  if (provider().isAuthenticated())
+    provider().showLeaderboardUI(id);
+  else
+    InicioSesionGooglePlayStatic();
+}
+
+void PlayGames::showLeaderBoardGameMode() {
+  std::string id = GPSID::leaderboardOfMode(GamePref::getGameMode());
+  if (!id.empty()) showLeaderBoard(id);
+}
+
+void PlayGames::reportScore(int points) {
+  std::string id = GPSID::leaderboardOfMode(GamePref::getGameMode());
+  if (!id.empty()) reportScore(points, id);
+}
+
+void PlayGames::reportScore(int points, const std::string& id) {
+  provider().reportScore(trimmed(id), static_cast<std::int64_t>(points));
+}
+
+void PlayGames::showArchivementsStatic() {
+  if (provider().isAuthenticated())
+    provider().showAchievementsUI();
+  else
+    InicioSesionGooglePlayStatic();
+}
+
+std::string PlayGames::archievementFor(int mode, bool correctes) {
+  switch (mode) {
+    case 1:
+      return correctes ? GPSID::achievement_acertar__escribir_valomir()
+                       : GPSID::achievement_finalizar__escribir_valomir();
+    case 2:
+      return correctes ? GPSID::achievement_acertar__escoger_valomir()
+                       : GPSID::achievement_finalizar__escoger_valomir();
+    case 3:
+      return correctes ? std::string() : GPSID::achievement_finalizar__correcto_o_incorrecto();
+    case 4:
+      return correctes ? std::string() : GPSID::achievement_finalizar__el_ms_caro();
+    default:
+      return {};
+  }
+}
+
+void PlayGames::unlockArchievement(bool correctes) {
+  std::string id = archievementFor(GamePref::getGameMode(), correctes);
+  if (!id.empty()) unlockArchievement(id);
+}
+
+void PlayGames::unlockArchievement(const std::string& id) {
+  provider().reportProgress(trimmed(id), 100.0);
+}
+
+void PlayGames::SaveToCloud(const std::string& filename) {
+  if (!provider().isAuthenticated()) return;
+  Logs::info("Saving progress to the cloud...");
+  mSaving = true;
+  provider().openSavedGame(filename, SavedGameOpened);
+}
+
+void PlayGames::OpenSavedGame(const std::string& filename) {
+  provider().openSavedGame(filename, OnSavedGameOpened);
+}
+
+void PlayGames::LoadFromCloud() {
+  Logs::info("Loading game progress from the cloud.");
+  mSaving = false;
+  provider().showSavedGamesPicker("Select saved game to load", 4, SavedGameSelected);
+}
+
+void PlayGames::SavedGameSelected(SavedGameStatus status, const SavedGame& game) {
+  if (status != SavedGameStatus::Success) {
+    Logs::warn(std::string("Error selecting save game: ") + savedGameStatusName(status));
+    return;
+  }
+  Logs::info("opening saved game:  " + game.description);
+  provider().openSavedGame(game.filename, SavedGameOpened);
+}
+
+void PlayGames::SavedGameOpened(SavedGameStatus status, const SavedGame& game) {
+  if (status != SavedGameStatus::Success) {
+    Logs::warn(std::string("Error opening game: ") + savedGameStatusName(status));
+    return;
+  }
+  if (mSaving) {
+    SavedGameUpdate update;
+    engine::LocalDateTime now;
+    if (engine::context().wallClock) now = engine::context().wallClock->local();
+    update.playedSeconds = now.hour * 3600.0 + now.minute * 60.0 + now.second;
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    update.description = std::string("Saved game at ") + when;
+    update.coverPng = getScreenshot();
+    provider().commitSavedGame(game, GamePref::getProgress(), update, OnSavedGameWritten);
+  } else {
+    provider().readSavedGame(game, OnSavedGameDataRead);
+  }
+}
+
+void PlayGames::OnSavedGameOpened(SavedGameStatus status, const SavedGame& game) {
+  if (status == SavedGameStatus::Success) provider().readSavedGame(game, OnSavedGameDataRead);
+}
+
+void PlayGames::OnSavedGameDataRead(SavedGameStatus status, const std::vector<std::uint8_t>& data) {
+  if (status == SavedGameStatus::Success)
+    GamePref::saveProgress(std::string(data.begin(), data.end()));
+}
+
+void PlayGames::OnSavedGameWritten(SavedGameStatus, const SavedGame&) {}
+
+std::vector<std::uint8_t> PlayGames::getScreenshot() {
+  engine::Screen* screen = engine::context().screen;
+  if (!screen) return {};
+  // As wide as the screen, 700 pixels high per whole 1024 of width, from the lower left.
+  int w = screen->width();
+  int h = std::min(screen->height(), 700 * std::max(1, w / 1024));
+  std::optional<engine::ImageData> shot = screen->capture(0, screen->height() - h, w, h);
+  if (!shot || shot->empty()) return {};
+  std::string png = engine::encodePng(*shot);
+  return {png.begin(), png.end()};
+}
+
+void PlayGames::fields(engine::FieldBinder& f) {
+  f.field("panelIsSignIn", panelIsSignIn);
+  f.field("buttonSignIn", buttonSignIn);
+  f.field("buttonUiSave", buttonUiSave);
+  f.method("showLeaderBoard", [this](const std::string&) { showLeaderBoard(); });
+  f.method("showArchivements", [this](const std::string&) { showArchivements(); });
+  f.method("signIn", [](const std::string&) { InicioSesionGooglePlayStatic(); });
+}
+
+void PlayGames::awake() {
+  if (panelIsSignIn) panelIsSignIn->setActive(false);
+  if (buttonSignIn) buttonSignIn->setActive(true);
+
+  registrant_ = this;
+  panelSignInStatic = panelIsSignIn;
+  buttonsIsSignInStatic = buttonSignIn ? buttonSignIn->getComponent<engine::Button>() : nullptr;
+  if (buttonsIsSignInStatic) buttonsIsSignInStatic->addListener(InicioSesionGooglePlayStatic);
+
+  engine::GameObject* leader = panelIsSignIn ? panelIsSignIn->find("ButtonLeaderBoard") : nullptr;
+  buttonLeaderBoard = leader ? leader->getComponent<engine::Button>() : nullptr;
+  if (buttonLeaderBoard) buttonLeaderBoard->addListener(showLeaderBoardStatic);
+
+  engine::GameObject* archiv = panelIsSignIn ? panelIsSignIn->find("ButtonArchievements") : nullptr;
+  buttonArchievements = archiv ? archiv->getComponent<engine::Button>() : nullptr;
+  if (buttonArchievements) buttonArchievements->addListener(showArchivementsStatic);
+
+  if (buttonUiSave && isSaveClound) {
+    buttonUiSave->setActive(true);
+    if (auto* b = buttonUiSave->getComponent<engine::Button>()) b->addListener(LoadFromCloud);
+  }
+
+  activateProvider();
+  provider().setDebugLog(false);
+}
+
+void PlayGames::start() {
+  if (automaticSignIN()) {
+    setAutomaticSignIN(1);
+    InicioSesionGooglePlayStatic();
+  }
+}
+
+void PlayGames::onDestroy() {
+  if (registrant_ != this) return;
+  registrant_ = nullptr;
+  panelSignInStatic = nullptr;
+  buttonsIsSignInStatic = nullptr;
+  buttonLeaderBoard = nullptr;
+  buttonArchievements = nullptr;
+}
+
+void PlayGames::showLeaderBoard() {
+  showLeaderBoardStatic();
+}
+
+void PlayGames::showArchivements() {
+  showArchivementsStatic();
+}
+
+}  // namespace valomir
