@@ -1,10 +1,15 @@
 // Registration of the game/ components that scene files create by type name.
 #include "engine/ComponentRegistry.h"
+#include "game/CanvasGame.h"
+#include "game/MoveEffect.h"
+#include "game/Timer.h"
 
 namespace valomir {
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<CanvasGame>();
+  registry.add<Timer>();
+  registry.add<MoveEffect>();
 }
 
 }  // namespace valomir

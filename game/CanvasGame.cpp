@@ -1,0 +1,584 @@
+#include "game/CanvasGame.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "catalogue/ReadFromResources.h"
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/FieldBinder.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Os.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SoundPlayer.h"
+#include "engine/Text.h"
+#include "game/Frases.h"
+#include "game/GamePref.h"
+#include "game/MoveEffect.h"
+#include "game/Points.h"
+#include "game/PriceRandom.h"
+#include "game/Timer.h"
+#include "language/Idioma.h"
+#include "services/PlayGames.h"
+#include "shell/Logs.h"
+#include "shell/Util.h"
+
+namespace valomir {
+
+namespace {
+
+void show(engine::GameObject* object, bool on) {
+  if (object) object->setActive(on);
+}
+void show(engine::Component* widget, bool on) {
+  if (widget) widget->gameObject().setActive(on);
+}
+bool shown(const engine::GameObject* object) {
+  return object && object->activeInHierarchy();
+}
+void setText(engine::Text* text, const std::string& value) {
+  if (text) text->setText(value);
+}
+void setSprite(engine::Image* image, const engine::SpritePtr& sprite) {
+  if (image) image->setSprite(sprite);
+}
+void setInteractable(engine::Button* button, bool on) {
+  if (button) button->setInteractable(on);
+}
+void placeAt(engine::Component* widget, const engine::Vec3& position) {
+  if (!widget) return;
+  widget->gameObject().transform().localPosition = position;
+  widget->gameObject().markDirty();
+}
+
+// Splits at every blank, keeping empty pieces.
+std::vector<std::string> splitBlanks(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(' ', from);
+    out.push_back(text.substr(from, at - from));
+    if (at == std::string::npos) return out;
+    from = at + 1;
+  }
+}
+
+// The key of a number-pad label that is a whole number ("0".."9"); "." is not.
+bool isWholeNumber(const std::string& num) {
+  if (num.empty()) return false;
+  std::int32_t value = 0;
+  const char* first = num.data();
+  const char* last = first + num.size();
+  if (*first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && end == last && first != last;
+}
+
+}  // namespace
+
+void CanvasGame::fields(engine::FieldBinder& f) {
+  f.field("isValidate", isValidate);
+  f.field("nivellMax", nivellMax);
+  f.field("timer", timer);
+  f.field("textScore", textScore);
+  f.field("textNivell", textNivell);
+  f.field("textDescription", textDescription);
+  f.field("textCategory", textCategory);
+  f.field("textPoints", textPoints);
+  f.field("textPreuReal", textPreuReal);
+  f.field("textInfo", textInfo);
+  f.field("textTantXcent", textTantXcent);
+  f.field("textAnswer", textAnswer);
+  f.field("imageGame", imageGame);
+  f.field("imageCategory", imageCategory);
+  f.field("imageThumb", imageThumb);
+  f.field("imageInfo", imageInfo);
+  f.field("image2Answers1", image2Answers1);
+  f.field("image2Answers2", image2Answers2);
+  f.field("b1", b1);
+  f.field("b2", b2);
+  f.field("b3", b3);
+  f.field("b4", b4);
+  f.field("b1MoreLess", b1MoreLess);
+  f.field("b2MoreLess", b2MoreLess);
+  f.field("buttonBuy", buttonBuy);
+  f.field("buttonNextFinish", buttonNextFinish);
+  f.field("loading", loading);
+  f.field("canvasNumbers", canvasNumbers);
+  f.field("canvas4Answers", canvas4Answers);
+  f.field("canvasTrueFalse", canvasTrueFalse);
+  f.field("canvasFinish", canvasFinish);
+  f.field("spriteArrowUp", spriteArrowUp);
+  f.field("spriteArrowDown", spriteArrowDown);
+  f.field("spriteSpeechEsquerra", spriteSpeechEsquerra);
+  f.field("spriteSpeechDret", spriteSpeechDret);
+  f.field("spriteThumbUp", spriteThumbUp);
+  f.field("spriteThumbDown", spriteThumbDown);
+  f.field("sprites", sprites);
+  f.field("animatorPreuReal", animatorPreuReal);
+  f.field("correctAnswer", correctAnswer);
+  f.field("category", category);
+  f.field("idioma", idioma);
+  f.field("urlItem", urlItem);
+  f.field("localPositionB1", localPositionB1);
+  f.field("localPositionB2", localPositionB2);
+  f.field("destiPositionB1", destiPositionB1);
+  f.field("destiPositionB2", destiPositionB2);
+  f.field("positionInfoEsquerra", positionInfoEsquerra);
+  f.field("positionInfoDreta", positionInfoDreta);
+  f.field("isOffline", isOffline);
+  f.field("isShowingPrices", isShowingPrices);
+  f.field("potEntrar", potEntrar);
+  f.field("countPrice", countPrice);
+  f.field("countTotal", countTotal);
+  f.field("isTrueButton", isTrueButton);
+  f.field("esCorrecte", esCorrecte);
+  f.field("priceAjuda", priceAjuda);
+
+  f.method("buttonClick", [this](const std::string& num) { buttonClick(num); });
+  f.method("buttonClickDeleteAll", [this](const std::string&) { buttonClickDeleteAll(); });
+  f.method("buttonClickDeleteOne", [this](const std::string&) { buttonClickDeleteOne(); });
+  f.method("buttonClickValidate", [this](const std::string&) { buttonClickValidate(); });
+  f.method("ButtonClickNext", [this](const std::string&) { ButtonClickNext(); });
+  f.method("ButtonClickOpenURL", [this](const std::string&) { ButtonClickOpenURL(); });
+  f.method("correctSound", [this](const std::string&) { correctSound(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Scene start and the question cycle
+
+void CanvasGame::start() {
+  premis.fill("");
+  encerts.fill(false);
+  score = GamePref::getPoints();
+
+  timer = getComponent<Timer>();
+  if (timer) {
+    timer->setEnabled(true);
+    // In this scene the clock only measures the answer time.
+    timer->isUPDateTExtOrImage = false;
+  } else {
+    Logs::error("CanvasGame: no Timer on " + gameObject().name() + "; answers earn the floor");
+  }
+
+  const int chosen = GamePref::getCategory();
+  if (chosen != 0 && chosen >= 1 && chosen <= static_cast<int>(sprites.size()))
+    setSprite(imageCategory, sprites[chosen - 1]);
+  category = chosen;
+  idioma = Idioma::getIdioma();
+
+  if (!isOffline) {
+    // Only the shipped lists exist in this build; the live catalogue is not part of it.
+    Logs::warn("CanvasGame: live products are not available; playing the shipped lists");
+    isOffline = true;
+  }
+
+  Util::screenOn();
+  setPoints();
+  setText(textNivell, "");
+
+  if (getNewRandomItemFromResources()) showItem();
+  setCanvas();
+}
+
+bool CanvasGame::getNewRandomItemFromResources() {
+  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
+  if (!drawn) {
+    Logs::error("CanvasGame: no product left to draw");
+    return false;
+  }
+  item = std::move(drawn);
+  return true;
+}
+
+void CanvasGame::showItem() {
+  if (!item) return;
+  correctAnswer = item->preu();
+  urlItem = item->url();
+
+  const std::string folder = Idioma::getIdioma() == Idioma::ENGLISH ? "images/en/" : "images/";
+  engine::SpritePtr picture = ctx().resources->sprite(folder + item->imatge());
+  if (!picture) Logs::warn("CanvasGame: no picture " + folder + item->imatge());
+  setSprite(imageGame, picture);
+
+  setCanvas();
+  isValidate = false;
+  if (timer) timer->startTime();
+  setText(textDescription, item->titol());
+  setText(textCategory, item->category());
+  show(imageGame, true);
+  if (category == 0) {
+    const int n = item->category_int();
+    if (n >= 1 && n <= static_cast<int>(sprites.size())) setSprite(imageCategory, sprites[n - 1]);
+  }
+  getNewPregunta();
+  show(loading, false);
+}
+
+void CanvasGame::setCanvas() {
+  show(canvasFinish, false);
+  show(canvasNumbers, true);
+  const int mode = GamePref::getGameMode();
+  if (mode == GamePref::TEMA_JOC_2_4ANWSERS) {
+    show(canvasNumbers, false);
+    show(canvas4Answers, true);
+  } else if (mode == GamePref::TEMA_JOC_3_TRUE_FALSE || mode == GamePref::TEMA_JOC_4_MORE_OR_LESS) {
+    show(canvasNumbers, false);
+    show(canvasTrueFalse, true);
+    setInteractable(b1MoreLess, true);
+    setInteractable(b2MoreLess, true);
+    placeAt(b1MoreLess, localPositionB1);
+    placeAt(b2MoreLess, localPositionB2);
+    show(b1MoreLess, true);
+    show(b2MoreLess, true);
+    if (mode == GamePref::TEMA_JOC_4_MORE_OR_LESS) {
+      setSprite(image2Answers1, spriteArrowDown);
+      setSprite(image2Answers2, spriteArrowUp);
+    }
+  }
+}
+
+void CanvasGame::getNewPregunta() {
+  setAnswerText("");
+  setText(textNivell, std::to_string(GamePref::getNivell()) + "/" + std::to_string(nivellMax));
+  isValidate = false;
+}
+
+void CanvasGame::setPoints() {
+  setText(textScore, std::to_string(score));
+  GamePref::savePoints(score);
+}
+
+void CanvasGame::ButtonClickNext() {
+  if (GamePref::getNivell() > nivellMax) {
+    engine().loadScene(kFinishScene);
+    return;
+  }
+  potEntrar = true;
+  if (getNewRandomItemFromResources()) showItem();
+}
+
+void CanvasGame::ButtonClickOpenURL() {
+  // Offline products have no page; the result panel is the only place the button lives.
+  if (isOffline || !shown(canvasFinish) || urlItem.empty()) return;
+  ctx().os->openUrl(urlItem);
+}
+
+void CanvasGame::onDisable() {
+  Util::screenOff();
+}
+
+void CanvasGame::correctSound() {
+  if (auto* player = getComponent<engine::SoundPlayer>()) player->play();
+}
+
+engine::Button* CanvasGame::getButton(int num) const {
+  switch (num) {
+    case 1:
+      return b1;
+    case 2:
+      return b2;
+    case 3:
+      return b3;
+    default:
+      return b4;
+  }
+}
+
+std::string CanvasGame::createPriceRandom(float preu) {
+  return PriceRandom::createPriceRandom(preu, *ctx().random);
+}
+
+// ---------------------------------------------------------------------------------------
+// The answer: typing, price texts and reading it back
+
+bool CanvasGame::isEnglish() const {
+  return Idioma::getIdioma() == Idioma::ENGLISH;
+}
+
+std::string CanvasGame::answerText() const {
+  return textAnswer ? textAnswer->text() : "";
+}
+
+void CanvasGame::setAnswerText(const std::string& text) {
+  setText(textAnswer, text);
+}
+
+std::string CanvasGame::getAnswerString() const {
+  const std::string text = answerText();
+  if (text.empty()) return "";
+  const std::vector<std::string> pieces = splitBlanks(text);
+  if (!isEnglish()) return pieces[0];
+  if (pieces.size() < 2)
+    throw std::runtime_error("answer \"" + text + "\" has no number after the symbol");
+  return pieces[1];
+}
+
+std::string CanvasGame::getPriceWithMoneda(const std::string& price) const {
+  const std::string symbol = item ? item->getMoneda() : "€";
+  return isEnglish() ? symbol + " " + price : price + " " + symbol;
+}
+
+std::string CanvasGame::getAnswerWithMoneda(const std::string& number) const {
+  if (!item) return "";
+  const std::string current = getAnswerString();
+  return getPriceWithMoneda(current + number);
+}
+
+void CanvasGame::buttonClick(const std::string& num) {
+  if (isValidate) return;
+  try {
+    const std::string text = answerText();
+    if (!text.empty() || isWholeNumber(num)) {
+      if (text.find('.') == std::string::npos || num != ".")
+        setAnswerText(getAnswerWithMoneda(num));
+    }
+    if (answerText().empty() && num == ".") setAnswerText(getAnswerWithMoneda("0."));
+  } catch (const std::exception& e) {
+    Logs::error(std::string("Es Controlat: ") + e.what());
+    setAnswerText("");
+  }
+}
+
+void CanvasGame::buttonClickDeleteAll() {
+  setAnswerText("");
+}
+
+void CanvasGame::buttonClickDeleteOne() {
+  setAnswerText("");
+}
+
+float CanvasGame::getNumberAnswerFinish() const {
+  std::string s = getAnswerString();
+  for (char& c : s)
+    if (c == ',') c = '.';
+  const std::size_t dot = s.find('.');
+  if (dot != std::string::npos) {
+    const std::size_t decimals = s.size() - dot - 1;
+    if (decimals > 2)
+      s = s.substr(0, dot + 3);
+    else if (decimals == 1)
+      s += "0";
+    else if (decimals == 0)
+      s += "00";
+  } else {
+    s += "00";
+  }
+  std::string digits;
+  for (char c : s)
+    if (c != '.') digits += c;
+  float value = 0;
+  const char* first = digits.data();
+  const char* last = first + digits.size();
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (ec != std::errc() || end != last)
+    throw std::runtime_error("answer \"" + answerText() + "\" is not a number");
+  return value;
+}
+
+void CanvasGame::buttonClickValidate() {
+  if (isValidate) return;
+  try {
+    if (!(getNumberAnswerFinish() > 0)) return;
+    finishGame();
+  } catch (const std::exception& e) {
+    Logs::error(std::string("Es Controlat: ") + e.what());
+    setAnswerText("");
+  }
+}
+
+bool CanvasGame::onKey(const engine::KeyEvent& key) {
+  const std::string& k = key.key;
+  if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || k[0] == '.')) {
+    if (!shown(canvasNumbers)) return false;
+    buttonClick(k);
+    return true;
+  }
+  if (k == "Backspace") {
+    if (!shown(canvasNumbers)) return false;
+    buttonClickDeleteOne();
+    return true;
+  }
+  if (k == "Return") {
+    // The result panel takes Return only once its next button is there to press.
+    if (shown(canvasFinish)) {
+      if (buttonNextFinish && shown(&buttonNextFinish->gameObject())) ButtonClickNext();
+      return true;
+    }
+    if (!isValidate && shown(canvasNumbers)) {
+      buttonClickValidate();
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Grading and the reveal
+
+void CanvasGame::finishGame() {
+  show(imageThumb, false);
+  show(textPreuReal, false);
+  show(buttonNextFinish, false);
+  show(textInfo, false);
+  show(textPoints, false);
+  show(imageInfo, false);
+  setText(textTantXcent, "");
+  placeAt(imageInfo, positionInfoEsquerra);
+  setSprite(imageInfo, spriteSpeechEsquerra);
+  show(buttonBuy, !isOffline);
+
+  if (isValidate) return;
+  isValidate = true;
+  if (timer) timer->pause();
+
+  const float a = getNumberAnswerFinish() / 100.0f;
+  const float p = correctAnswer;
+  const int mode = GamePref::getGameMode();
+  const int timePoints = timer ? Points::get(*timer, 1000) : 50;
+  const int points = grade(mode, a, p, timePoints);
+
+  if (esCorrecte) PlayGames::unlockArchievement(true);
+  if (textPoints) {
+    textPoints->setEnabled(points > 0);
+    textPoints->setText("+ " + std::to_string(points));
+  }
+  score += points;
+  GamePref::saveNivell(GamePref::getNivell() + 1);
+
+  show(canvasFinish, true);
+  show(canvasNumbers, false);
+  show(canvas4Answers, false);
+  setInteractable(b1MoreLess, false);
+  setInteractable(b2MoreLess, false);
+  show(textTantXcent, false);
+  show(imageThumb, true);
+
+  countPrice = 0;
+  countTotal = 0;
+  isShowingPrices = true;
+  if (animatorPreuReal) animatorPreuReal->stop();
+  show(textPreuReal, true);
+}
+
+int CanvasGame::grade(int mode, float a, float p, int timePoints) {
+  const float t = static_cast<float>(timePoints);
+  // The share of the time points that answer a earns on price p (a price of 0 has no
+  // share to give, so a right answer on it earns the time points).
+  auto share = [&]() -> int { return p > 0 ? static_cast<int>(a / p * t) : timePoints; };
+
+  if (mode == GamePref::TEMA_JOC_1_NUMBERS || mode < 1 || mode > 4) {
+    if (a == p) {
+      setText(textTantXcent, "100%");
+      setText(textInfo, Frases::getStringMuyBien() + " " + Idioma::getText("valomir"));
+      esCorrecte = true;
+      return timePoints;
+    }
+    if (a > p) {
+      setText(textTantXcent, "");
+      setText(textInfo, Frases::getStringPasado());
+      esCorrecte = false;
+      return 0;
+    }
+    const float q = a / p * 100.0f;
+    setText(textTantXcent, PriceRandom::formatFixed(q, 0) + "%");
+    if (q >= 85.0f) {
+      setText(textInfo, Frases::getStringMuyBien());
+      esCorrecte = true;
+    } else if (q >= 70.0f) {
+      setText(textInfo, Frases::getStringBien());
+      esCorrecte = true;
+    } else if (q >= 50.0f) {
+      setText(textInfo, Frases::getStringRegular());
+      esCorrecte = true;
+    } else {
+      setText(textInfo, Frases::getStringPoco());
+      esCorrecte = false;
+    }
+    return share();
+  }
+
+  if (mode == GamePref::TEMA_JOC_2_4ANWSERS) {
+    esCorrecte = a == p;
+  } else if (mode == GamePref::TEMA_JOC_3_TRUE_FALSE) {
+    esCorrecte = isTrueButton ? a == p : a != p;
+  } else {
+    esCorrecte = isTrueButton ? p >= a : p <= a;
+  }
+  setText(textInfo, esCorrecte ? Frases::getStringCorrecto() : Frases::getStringIncorrecto());
+
+  if (mode != GamePref::TEMA_JOC_2_4ANWSERS) {
+    // The chosen button stays and slides outward; the other goes.
+    engine::Button* chosen = isTrueButton ? b1MoreLess : b2MoreLess;
+    engine::Button* other = isTrueButton ? b2MoreLess : b1MoreLess;
+    if (chosen) {
+      MoveEffect* slide = chosen->getComponent<MoveEffect>();
+      if (!slide) slide = &chosen->gameObject().add<MoveEffect>();
+      slide->desti = isTrueButton ? destiPositionB1 : destiPositionB2;
+    }
+    show(other, false);
+    if (isTrueButton) {
+      placeAt(imageInfo, positionInfoDreta);
+      setSprite(imageInfo, spriteSpeechDret);
+    }
+  }
+  return esCorrecte ? share() : 0;
+}
+
+void CanvasGame::fixedUpdate(float fixedDeltaTime) {
+  if (!isShowingPrices) return;
+  countPrice += fixedDeltaTime;
+  countTotal += fixedDeltaTime;
+  if (countTotal < 1.0f) {
+    if (countPrice > 0.2f) {
+      setText(textPreuReal, getPriceWithMoneda(createPriceRandom(correctAnswer)));
+      countPrice = 0;
+    }
+    if (imageThumb) {
+      imageThumb->gameObject().transform().rotation += fixedDeltaTime * 800.0f;
+      imageThumb->gameObject().markDirty();
+    }
+    return;
+  }
+  if (imageThumb) {
+    imageThumb->gameObject().transform().rotation = 0;
+    imageThumb->gameObject().markDirty();
+  }
+  if (esCorrecte) {
+    setSprite(imageThumb, spriteThumbUp);
+    GamePref::incrementarEncerts();
+  } else {
+    setSprite(imageThumb, spriteThumbDown);
+    GamePref::incrementarErrades();
+  }
+  isShowingPrices = false;
+  showInfoComplete();
+}
+
+void CanvasGame::showInfoComplete() {
+  if (animatorPreuReal) animatorPreuReal->play(kPreuRealClip);
+  // The real price's entrance carries the cheer of a right answer.
+  if (esCorrecte) correctSound();
+  setText(textPreuReal, getPriceWithMoneda(PriceRandom::formatF2(correctAnswer)));
+  show(imageThumb, true);
+  show(textTantXcent, true);
+
+  const int index = GamePref::getNivell() - 2;
+  if (index >= 0 && index < static_cast<int>(encerts.size())) {
+    encerts[index] = esCorrecte;
+    premis[index] = item ? item->imatge() : "";
+  }
+
+  show(buttonNextFinish, true);
+  show(textInfo, true);
+  show(textPoints, true);
+  show(imageInfo, textInfo && !textInfo->text().empty());
+  setPoints();
+}
+
+}  // namespace valomir
