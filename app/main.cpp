@@ -1,7 +1,6 @@
 // valomir: the game's executable. Reads the command line, then prints what was asked
-// (--help, --version, --paths), or runs the game headless under the JSON-lines driver.
-// The windowed game and --screenshot drawing come with the renderer; until it is built in,
-// a run without --headless says how to play headless instead.
+// (--help, --version, --paths), writes a screenshot (--screenshot), runs the game headless
+// under the JSON-lines driver (--headless), or plays it in a window.
 #include <iostream>
 #include <string>
 
@@ -9,6 +8,11 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "engine/AppInfo.h"
+#include "engine/Engine.h"
+#include "engine/HeadlessScreen.h"
+#include "engine/Renderer.h"
+#include "engine/Screenshot.h"
+#include "engine/Window.h"
 
 namespace {
 
@@ -21,13 +25,78 @@ int printPaths(const valomir::CommandLine& options) {
   return 0;
 }
 
+// Drawing without a display: the software renderer behind the context's screen, so that
+// captures by the game see the scene. The plain screen is put back before the scene goes.
+class HeadlessDrawing {
+ public:
+  explicit HeadlessDrawing(valomir::AppContext& app)
+      : app_(app), renderer_(*app.ctx().resources, app.log()), screen_(renderer_, app.engine()) {
+    screen_.setSize(app.screen().width(), app.screen().height());
+    app.ctx().screen = &screen_;
+  }
+  ~HeadlessDrawing() { app_.ctx().screen = &app_.screen(); }
+  // Writes the scene as drawn now; empty on success, else why not.
+  std::string screenshot(const std::filesystem::path& file) {
+    std::string error;
+    if (!engine::writeScreenshot(renderer_, app_.engine().scene(), file, error, screen_.width(),
+                                 screen_.height()))
+      return error;
+    return {};
+  }
+
+ private:
+  valomir::AppContext& app_;
+  engine::Renderer renderer_;
+  engine::HeadlessScreen screen_;
+};
+
 // The game without a window: the driver reads requests on stdin until quit or the end of
 // input. stdout carries nothing but its answers.
 int runHeadless(const valomir::CommandLine& options) {
   valomir::AppContext app(options);
+  HeadlessDrawing drawing(app);
   app.loadStartScene();
   valomir::Driver driver(app.ctx());
+  driver.setScreenshotHandler(
+      [&](const std::filesystem::path& file) { return drawing.screenshot(file); });
   return driver.run(std::cin, std::cout);
+}
+
+// The start scene after one second of game time, drawn without a display into a PNG file.
+int runScreenshot(valomir::CommandLine options) {
+  options.headless = true;
+  valomir::AppContext app(options);
+  HeadlessDrawing drawing(app);
+  if (!app.loadStartScene()) {
+    std::cerr << "valomir: the scene " << app.startScene() << " did not load (see the log)\n";
+    return 1;
+  }
+  app.engine().advance(1.0);
+  const std::string error = drawing.screenshot(*options.screenshotFile);
+  if (!error.empty()) {
+    std::cerr << "valomir: no screenshot: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// The game in a window until it quits or the window is closed.
+int runWindowed(const valomir::CommandLine& options) {
+  valomir::AppContext app(options);
+  engine::Renderer renderer(*app.ctx().resources, app.log());
+  engine::Window window(app.engine(), renderer);
+  engine::WindowOptions windowOptions;
+  windowOptions.startScene = app.startScene();
+  if (!window.open(windowOptions)) {
+    std::cerr << "valomir: no window can be opened here. Play it headless:\n"
+                 "  valomir --headless --drive    JSON requests on stdin, answers on stdout\n";
+    return 1;
+  }
+  if (!app.engine().scene()) {
+    std::cerr << "valomir: the scene " << app.startScene() << " did not load (see the log)\n";
+    return 1;
+  }
+  return window.run();
 }
 
 }  // namespace
@@ -49,16 +118,7 @@ int main(int argc, char** argv) {
   }
   if (options->paths) return printPaths(*options);
 
-  // Drawing (the window and --screenshot) is wired here once the renderer is part of the build.
-  if (options->screenshotFile) {
-    std::cerr << "valomir: drawing is not available in this build, so --screenshot cannot run\n";
-    return 1;
-  }
-  if (!options->headless) {
-    std::cerr << "valomir: this build has no window yet. Play it headless:\n"
-                 "  valomir --headless --drive    JSON requests on stdin, answers on stdout\n"
-                 "  e.g. echo '{\"cmd\":\"texts\"}' | valomir --headless --drive\n";
-    return 1;
-  }
+  if (options->screenshotFile) return runScreenshot(*options);
+  if (!options->headless) return runWindowed(*options);
   return runHeadless(*options);
 }

@@ -354,6 +354,12 @@ void Engine::frame(double seconds) {
     }
 
     m.accumulator += seconds;
+    // A frame of minutes (the machine slept) would otherwise run thousands of fixed steps
+    // in one go; a second's worth is the most one frame catches up.
+    if (m.accumulator > kMaxCatchUp) {
+      ctx_.log->debug("frame: " + std::to_string(seconds) + " s long; fixed steps capped");
+      m.accumulator = kMaxCatchUp;
+    }
     const float step = static_cast<float>(kFixedStep);
     while (m.accumulator >= kFixedStep - 1e-9) {
       m.accumulator -= kFixedStep;

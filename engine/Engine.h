@@ -25,6 +25,8 @@ class Engine {
   static constexpr float kCanvasWidth = 720;
   static constexpr float kCanvasHeight = 1280;
   static constexpr double kFixedStep = 0.02;
+  // The most game time one frame's fixed steps catch up (50 steps).
+  static constexpr double kMaxCatchUp = 1.0;
 
   // Sets ctx.engine to this engine and registers the engine's own components.
   explicit Engine(Context& ctx);

@@ -304,7 +304,7 @@ class JsonReader : public FieldBinder {
   // Keys of the entry that no field took, except those the loader reads itself.
   void rejectUnknown(std::initializer_list<const char*> special) {
     for (const auto& [key, value] : spec_.items()) {
-      if (key == "type" || seen_.count(key)) continue;
+      if (key == "type" || key == "enabled" || seen_.count(key)) continue;
       bool isSpecial = false;
       for (const char* s : special) isSpecial = isSpecial || key == s;
       if (!isSpecial) fail(key.c_str(), "unknown field");
@@ -478,6 +478,12 @@ class Builder {
         }
         if (!made) fail(path, "type", "unknown component type '" + typeName + "'");
         Component& added = o.addComponent(std::move(made));
+        if (auto on = c.find("enabled"); on != c.end()) {
+          if (!on->is_boolean())
+            fail(path, typeName + ".enabled",
+                 std::string("expected true or false, got ") + jsonKind(*on));
+          added.setEnabled(on->get<bool>());
+        }
         pending_.push_back({&added, &c, path});
       }
     }

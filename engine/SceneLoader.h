@@ -4,7 +4,8 @@
 //                  "components": [ {"type": "Image", "sprite": "ui/bg_game"},
 //                                  {"type": "CanvasGame", "textScore": "Canvas/Top/textScore"} ],
 //                  "children": [ ... ] } ]}
-// Object references are slash paths from the root of the file. Button wiring:
+// A component entry may carry "enabled": false (it is created switched off). Object
+// references are slash paths from the root of the file. Button wiring:
 //   {"type": "Button", "onClick": [{"target": "Canvas", "component": "CanvasGame",
 //                                   "method": "buttonClick", "arg": "5"}]}
 // A bad file (malformed JSON, unknown component, unknown field, wrong type, missing path)

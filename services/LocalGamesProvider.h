@@ -30,13 +30,18 @@ class LocalGamesProvider : public SocialProvider {
   static constexpr const char* kAchievementsTemplate = "GamesOverlayAchievements";
   static constexpr const char* kSavedGamesTemplate = "GamesOverlaySavedGames";
 
+  // "local".
   std::string name() const override { return "local"; }
+  // Sign-in lines in the debug log.
   void setDebugLog(bool on) override { debugLog_ = on; }
   // Signs in the local profile (created from the OS user on first use); fails when the
   // preference store cannot be written.
   void authenticate(Done done) override;
+  // Ends the session; the profile stays.
   void signOut() override;
+  // Whether this run's session is signed in.
   bool isAuthenticated() const override { return signedIn_; }
+  // The profile's name while signed in.
   std::string playerName() const override;
 
   // Adds the score with today's date, keeps the best kMaxScores (best first, earlier
@@ -51,10 +56,14 @@ class LocalGamesProvider : public SocialProvider {
   // Opens the achievements overlay.
   void showAchievementsUI() override;
 
+  // Saved games live in the preference store.
   bool supportsSavedGames() const override { return true; }
+  // Opens (or starts) the saved game of that name; names are letters, digits, "_-.".
   void openSavedGame(const std::string& filename, SavedGameDone done) override;
+  // Stores data, description and played time (the cover is not kept).
   void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,
                        const SavedGameUpdate& update, SavedGameDone done) override;
+  // The stored data (empty for a saved game never written).
   void readSavedGame(const SavedGame& game, SavedDataDone done) override;
   // Opens an overlay listing up to maxShown saved games, newest first; picking one answers
   // Success, closing it UserClosedUi.

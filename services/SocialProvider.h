@@ -80,6 +80,7 @@ struct AchievementState {
 
 class SocialProvider {
  public:
+  // Result callbacks: success flag; saved-game status and game; status and data.
   using Done = std::function<void(bool success)>;
   using SavedGameDone = std::function<void(SavedGameStatus, const SavedGame&)>;
   using SavedDataDone = std::function<void(SavedGameStatus, const std::vector<std::uint8_t>&)>;

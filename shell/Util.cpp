@@ -377,11 +377,11 @@ void Util::delayAction(engine::Component* host, float dTime, std::function<void(
 // --- Screen ---
 
 void Util::screenOn() {
-  if (engine::Context* c = currentContext(); c && c->screen) c->screen->setKeepAwake(true);
+  if (engine::Screen* screen = engine::context().screen) screen->setKeepAwake(true);
 }
 
 void Util::screenOff() {
-  if (engine::Context* c = currentContext(); c && c->screen) c->screen->setKeepAwake(false);
+  if (engine::Screen* screen = engine::context().screen) screen->setKeepAwake(false);
 }
 
 }  // namespace valomir

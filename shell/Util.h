@@ -126,9 +126,9 @@ class Util {
   static void delayAction(engine::Component* host, float dTime, std::function<void()> callback);
 
   // --- Screen ---
-  // The display never sleeps while the game runs.
+  // The display never sleeps for inactivity while the game runs.
   static void screenOn();
-  // The display sleeps again after the system's time-out.
+  // The display may sleep again after the system's short time-out.
   static void screenOff();
 
  private:

@@ -61,10 +61,11 @@ class DriverProbe : public engine::Component {
 
 CommandLine optionsFor(const std::filesystem::path& data, const std::string& scene) {
   std::string error;
-  auto options = CommandLine::parse(
-      {"--headless", "--drive", "--assets", testing::fixtureAssets().string(), "--data-dir",
-       data.string(), "--now", "2024-03-01T10:00", "--seed", "7", "--scene", scene},
-      error);
+  auto options =
+      CommandLine::parse({"--headless", "--drive", "--assets", testing::fixtureAssets().string(),
+                          "--data-dir", data.string(), "--settings", (data / "none.json").string(),
+                          "--now", "2024-03-01T10:00", "--seed", "7", "--scene", scene},
+                         error);
   EXPECT_TRUE(options) << error;
   return *options;
 }

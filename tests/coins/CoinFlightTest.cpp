@@ -58,12 +58,18 @@ TEST_F(CoinFlight, ACoinLandsOnTheRecordedTargetAtTheFirstStepAfterItsTime) {
     EXPECT_NEAR(at.x, -100 + 270 * along, 0.05f) << step;
     EXPECT_NEAR(at.y, -200 + 760 * along, 0.05f) << step;
   }
-  run(0.02);
+  // The fifteenth step by hand, so the coin can be seen where it lands before it goes.
+  gameClock.advance(0.02);
+  effect->fixedUpdate(0.02f);
   EXPECT_EQ(CoinsHelper::getCoins(), 1);
   EXPECT_EQ(text("Canvas/TextCoins")->text(), "1");
   EXPECT_FALSE(effect->isLerping);
+  const engine::Vec3 landed = CoinEffect::worldPosition(*coin);
+  EXPECT_NEAR(landed.x, 170, 1e-3f);
+  EXPECT_NEAR(landed.y, 560, 1e-3f);
+  EXPECT_TRUE(coin->destroyRequested());
   run(0.1);
-  EXPECT_EQ(origin.children().size(), 0u);  // removed once landed
+  EXPECT_EQ(origin.children().size(), 0u);
   EXPECT_EQ(CoinsHelper::getCoins(), 1);
 }
 

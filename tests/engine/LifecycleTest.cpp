@@ -74,6 +74,17 @@ TEST_F(Lifecycle, ComponentAddedAtRunTimeWakesAtOnceAndStartsBeforeItsFirstUpdat
   EXPECT_EQ(take(), (Journal{"late.start", "late.fixedUpdate", "late.update"}));
 }
 
+TEST_F(Lifecycle, AComponentSwitchedOffInTheFileWakesButIsNotEnabledOrStarted) {
+  load("Off", R"({"objects": [{"name": "A", "components": [
+      {"type": "Recorder", "label": "a", "enabled": false}, {"type": "Recorder", "label": "b"}]}]})");
+  EXPECT_EQ(take(), (Journal{"a.awake", "b.awake", "b.onEnable"}));
+  engine->frame(0.01);
+  EXPECT_EQ(take(), (Journal{"b.start"}));
+  obj("A").components().front()->setEnabled(true);
+  engine->frame(0.01);
+  EXPECT_EQ(take(), (Journal{"a.onEnable", "a.start"}));
+}
+
 TEST_F(Lifecycle, DeactivatingAParentDisablesEveryComponentBelowIt) {
   loadTree();
   engine->frame(0.01);
@@ -240,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{"slowFrames", {0.05, 0.05, 0.05, 0.05}, {2, 5, 7, 10}},
         FixedCase{"exactSteps", {0.02, 0.04, 0.06}, {1, 3, 6}},
         FixedCase{"hitch", {0.01, 0.5, 0.01}, {0, 25, 26}},
-        FixedCase{"emptyFrames", {0, 0, 0.02}, {0, 0, 1}}),
+        FixedCase{"emptyFrames", {0, 0, 0.02}, {0, 0, 1}},
+        FixedCase{"machineSlept", {0.01, 3600, 0.01}, {0, 50, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, AdvanceRunsFramesUpToTheGivenTime) {

@@ -1,0 +1,79 @@
+// Draws a scene with SDL's 2-D renderer: into a picture of any size with the software
+// renderer (screenshots, tests, headless capture), or into a window's renderer.
+//
+// The 720 x 1280 canvas (origin at its centre, y up) is scaled uniformly to fit the
+// viewport of each camera that draws it, with bars of the camera's clear colour where the
+// shapes differ. Cameras draw in depth order; one that draws no canvas only clears its
+// viewport. Then every active object in tree order: images (sprite or plain panel, colour x
+// button tint x inherited alpha, fill amount, rounded corners), texts (SDL_ttf, wrapped and
+// shrunk to fit their box), with rotation and scale inherited from the parents; an image
+// with mask on clips its descendants to its rect (axis-aligned bounds).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "engine/ImageData.h"
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Scene;
+class Resources;
+class Log;
+
+// Where the canvas lands in a target: its centre in pixels and pixels per canvas unit.
+struct CanvasLayout {
+  float scale = 1;    // pixels per canvas unit
+  float centreX = 0;  // pixel position of the canvas origin (x right, y down)
+  float centreY = 0;
+  // A point of the target in pixels, in canvas units.
+  Vec2 toCanvas(float px, float py) const {
+    return {(px - centreX) / scale, (centreY - py) / scale};
+  }
+  // A point of the canvas, in pixels of the target.
+  Vec2 toPixels(Vec2 canvas) const {
+    return {centreX + canvas.x * scale, centreY - canvas.y * scale};
+  }
+};
+
+class Renderer {
+ public:
+  // Fonts come from `resources` ("DejaVuSans", "DejaVuSans-Bold"); problems go to `log`.
+  Renderer(Resources& resources, Log& log);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws on a window's renderer from now on (not owned); null goes back to software.
+  void attach(SDL_Renderer* target);
+  // The renderer draw() uses: the attached one, else the software one (made on first use).
+  SDL_Renderer* target();
+
+  // Draws one frame of `scene` (null: only the clear colour) on the attached renderer at its
+  // output size, without presenting it. False when there is no target.
+  bool draw(const Scene* scene);
+  // Draws `scene` with the software renderer into a picture of `width` x `height`.
+  std::optional<ImageData> renderImage(const Scene* scene, int width, int height);
+  // Pixels of what the current target holds (the last frame drawn, before it was
+  // presented); a region from the top left, clipped to the target; -1 sizes take the rest.
+  std::optional<ImageData> readPixels(int x = 0, int y = 0, int w = -1, int h = -1);
+
+  // Where the main camera puts the canvas in a target of that size (pointer mapping).
+  static CanvasLayout layout(const Scene* scene, int width, int height);
+
+  // Frames drawn so far.
+  unsigned long long framesDrawn() const;
+  // Entries held by the caches: rendered texts and picture textures (tests of eviction).
+  std::size_t cachedTexts() const;
+  std::size_t cachedTextures() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

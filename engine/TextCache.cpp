@@ -1,0 +1,214 @@
+#include "engine/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Bytes of the first `count` UTF-8 characters of `s` (SDL_ttf counts characters).
+std::size_t utf8Bytes(const std::string& s, int count) {
+  std::size_t i = 0;
+  while (i < s.size() && count > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --count;
+  }
+  return i;
+}
+
+int textWidth(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Appends the lines of one paragraph (no '\n' inside).
+void wrapParagraph(TTF_Font* font, const std::string& para, int widthPx,
+                   std::vector<std::string>& out) {
+  if (widthPx <= 0 || textWidth(font, para) <= widthPx) {
+    out.push_back(para);
+    return;
+  }
+  std::string line;
+  std::size_t pos = 0;
+  while (pos <= para.size()) {
+    std::size_t end = para.find(' ', pos);
+    if (end == std::string::npos) end = para.size();
+    std::string word = para.substr(pos, end - pos);
+    pos = end + 1;
+    std::string candidate = line.empty() ? word : line + " " + word;
+    if (textWidth(font, candidate) <= widthPx) {
+      line = std::move(candidate);
+      continue;
+    }
+    if (!line.empty()) {
+      out.push_back(line);
+      line.clear();
+    }
+    // A word wider than the box is broken between characters, at least one per line.
+    while (textWidth(font, word) > widthPx) {
+      int extent = 0, count = 0;
+      TTF_MeasureUTF8(font, word.c_str(), widthPx, &extent, &count);
+      std::size_t cut = utf8Bytes(word, std::max(count, 1));
+      if (cut >= word.size()) break;
+      out.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    line = std::move(word);
+  }
+  out.push_back(line);
+}
+
+std::string keyOf(const TextRequest& r) {
+  std::string key = r.font.string();
+  key += '\x1f';
+  key += std::to_string(r.sizePx) + ',' + std::to_string(r.widthPx) + ',' +
+         std::to_string(r.heightPx) + ',' + (r.wrap ? '1' : '0') +
+         static_cast<char>('0' + static_cast<int>(r.align)) + ',' + std::to_string(r.r) + ',' +
+         std::to_string(r.g) + ',' + std::to_string(r.b);
+  key += '\x1f';
+  key += r.text;
+  return key;
+}
+
+}  // namespace
+
+TextCache::TextCache(Log& log) : log_(log) {
+  if (TTF_Init() != 0)
+    log_.error(std::string("Text: the font library did not start: ") + TTF_GetError());
+  else
+    ttfReady_ = true;
+}
+
+TextCache::~TextCache() {
+  clear();
+  for (auto& [file, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::clear() {
+  for (auto& [key, e] : entries_)
+    if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+  entries_.clear();
+}
+
+void TextCache::endFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+TTF_Font* TextCache::font(const std::filesystem::path& file) {
+  auto [it, fresh] = fonts_.try_emplace(file.string(), nullptr);
+  if (fresh && ttfReady_) {
+    // Opened at one size; the size is set per text, which is cheap in SDL_ttf.
+    it->second = TTF_OpenFont(it->first.c_str(), 16);
+    if (!it->second) log_.error("Text: cannot open the font " + it->first + ": " + TTF_GetError());
+  }
+  return it->second;
+}
+
+std::vector<std::string> TextCache::layoutLines(TTF_Font* font, const std::string& text,
+                                                int widthPx) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    wrapParagraph(font, para, widthPx, lines);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Renderer* renderer) {
+  const int wrapWidth = r.wrap ? r.widthPx : 0;
+  auto fits = [&](int size, std::vector<std::string>& lines) {
+    TTF_SetFontSize(f, size);
+    lines = layoutLines(f, r.text, wrapWidth);
+    if (r.heightPx > 0 && static_cast<int>(lines.size()) * TTF_FontLineSkip(f) > r.heightPx)
+      return false;
+    if (r.widthPx > 0)
+      for (const auto& l : lines)
+        if (textWidth(f, l) > r.widthPx) return false;
+    return true;
+  };
+
+  // The largest size between the wanted one and half of it at which everything fits.
+  std::vector<std::string> lines;
+  int size = std::max(1, r.sizePx);
+  if (!fits(size, lines)) {
+    int lo = std::max(1, (r.sizePx + 1) / 2), hi = size - 1;
+    size = lo;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      std::vector<std::string> trial;
+      if (fits(mid, trial)) {
+        size = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    fits(size, lines);
+  }
+
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += '\n';
+    // SDL_ttf gives an empty line no height; a space keeps blank lines in place.
+    joined += lines[i].empty() ? std::string(" ") : lines[i];
+  }
+  TTF_SetFontWrappedAlign(f, r.align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : r.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{r.r, r.g, r.b, 255}, 0);
+  if (!surface) return false;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  out.width = surface->w;
+  out.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  out.texture = texture;
+  out.sizePx = size;
+  out.lines = static_cast<int>(lines.size());
+  return true;
+}
+
+const TextImage* TextCache::get(SDL_Renderer* renderer, const TextRequest& request) {
+  if (request.text.empty() || !renderer) return nullptr;
+  std::string key = keyOf(request);
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.image.texture ? &it->second.image : nullptr;
+  }
+  Entry entry;
+  entry.lastUsed = frame_;
+  if (TTF_Font* f = font(request.font)) {
+    if (!render(f, request, entry.image, renderer) && reported_.insert(request.text).second)
+      log_.warn("Text: cannot render \"" + request.text + "\": " + TTF_GetError());
+  }
+  // A failure is cached too, so a bad text is not retried every frame.
+  auto& stored = entries_.emplace(std::move(key), entry).first->second;
+  return stored.image.texture ? &stored.image : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "engine/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animation.h"
+#include "engine/AppInfo.h"
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/WindowScreen.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kDefaultWidth = 450;
+constexpr int kDefaultHeight = 800;
+
+void logLine(Engine& engine, LogLevel level, const std::string& line) {
+  if (Log* log = engine.ctx().log) log->write(level, line);
+}
+
+}  // namespace
+
+Window::Window(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {}
+
+Window::~Window() {
+  Context& ctx = engine_.ctx();
+  if (screen_ && ctx.screen == screen_.get()) ctx.screen = previousScreen_;
+  if (screen_ && ctx.app) ctx.app->hasWindow = previousHasWindow_;
+  if (target_) {
+    renderer_.attach(nullptr);
+    SDL_DestroyRenderer(target_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+double Window::now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool Window::open(const WindowOptions& options) {
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    logLine(engine_, LogLevel::Error, std::string("Window: no display: ") + SDL_GetError());
+    return false;
+  }
+  videoStarted_ = true;
+
+  int w = options.width > 0 ? options.width : kDefaultWidth;
+  int h = options.height > 0 ? options.height : kDefaultHeight;
+  SDL_Rect usable;
+  if (options.width <= 0 && options.height <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      usable.h > 0 && h > usable.h * 0.9) {
+    h = static_cast<int>(usable.h * 0.9);
+    w = h * kDefaultWidth / kDefaultHeight;
+  }
+  Context& ctx = engine_.ctx();
+  const std::string title = ctx.app ? ctx.app->productName : "Valomir";
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
+    return false;
+  }
+  if (!options.software)
+    target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!target_) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!target_) {
+    logLine(engine_, LogLevel::Error,
+            std::string("Window: no renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(target_, &info) == 0)
+    logLine(engine_, LogLevel::Debug, std::string("Window: drawing with ") + info.name);
+
+  if (ctx.resources) {
+    if (SpritePtr icon = ctx.resources->sprite("ic_launcher"); icon && !icon->image.empty()) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+          const_cast<std::uint8_t*>(icon->image.rgba.data()), icon->width(), icon->height(), 32,
+          icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+      if (s) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+
+  renderer_.attach(target_);
+  screen_ = std::make_unique<WindowScreen>(target_, renderer_, engine_);
+  previousScreen_ = ctx.screen;
+  ctx.screen = screen_.get();
+  if (ctx.app) {
+    previousHasWindow_ = ctx.app->hasWindow;
+    ctx.app->hasWindow = true;
+  }
+  if (!options.startScene.empty() && !engine_.loadSceneNow(options.startScene))
+    logLine(engine_, LogLevel::Error, "Window: the scene " + options.startScene + " did not load");
+  return true;
+}
+
+std::string Window::keyName(int keycode, int scancode) {
+  if (scancode == SDL_SCANCODE_AC_BACK || keycode == SDLK_ESCAPE || keycode == SDLK_AC_BACK)
+    return "Escape";
+  if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER || keycode == SDLK_RETURN2)
+    return "Return";
+  if (keycode == SDLK_BACKSPACE || keycode == SDLK_KP_BACKSPACE) return "Backspace";
+  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL) return ".";
+  if (keycode == SDLK_LEFT) return "Left";
+  if (keycode == SDLK_RIGHT) return "Right";
+  if (keycode == SDLK_UP) return "Up";
+  if (keycode == SDLK_DOWN) return "Down";
+  // Digits by the key's place on the top row, whatever the layout prints on it.
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+    return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
+  if (scancode == SDL_SCANCODE_0) return "0";
+  if (keycode >= SDLK_KP_1 && keycode <= SDLK_KP_9)
+    return std::string(1, static_cast<char>('1' + (keycode - SDLK_KP_1)));
+  if (keycode == SDLK_KP_0) return "0";
+  if (keycode >= SDLK_0 && keycode <= SDLK_9) return std::string(1, static_cast<char>(keycode));
+  if (keycode >= SDLK_a && keycode <= SDLK_z)
+    return std::string(1, static_cast<char>('A' + (keycode - SDLK_a)));
+  return {};
+}
+
+Vec2 Window::toCanvas(float windowX, float windowY) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (target_) SDL_GetRendererOutputSize(target_, &pw, &ph);
+  // Points and pixels differ on a high-density display.
+  const float px = windowX * pw / std::max(ww, 1), py = windowY * ph / std::max(wh, 1);
+  return Renderer::layout(engine_.scene(), pw, ph).toCanvas(px, py);
+}
+
+void Window::handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      engine_.quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        closed_ = true;
+        engine_.quit();
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        forceDraw_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events too; their mouse copies would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      engine_.pointerDown(toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (!mouseDown_) break;
+      mouseDown_ = false;
+      engine_.pointerUp(toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      engine_.pointerMove(toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float notches = e.wheel.preciseY;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      // Rolling towards oneself reads further down: the content moves up.
+      if (notches != 0)
+        engine_.scroll(toCanvas(static_cast<float>(mx), static_cast<float>(my)),
+                       -notches * kWheelStep);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.type == SDL_FINGERDOWN && finger_ < 0)
+        finger_ = static_cast<long long>(e.tfinger.fingerId);
+      if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+      int ww = 1, wh = 1;
+      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+      const Vec2 p = toCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
+      if (e.type == SDL_FINGERDOWN) {
+        engine_.pointerDown(p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        engine_.pointerMove(p);
+      } else {
+        finger_ = -1;
+        engine_.pointerUp(p);
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
+      if (name.empty()) break;
+      // Holding a key repeats only what makes sense to repeat.
+      if (e.key.repeat && name != "Backspace" && name != "Left" && name != "Right" &&
+          name != "Up" && name != "Down")
+        break;
+      engine_.keyPressed(KeyEvent{name});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Window::busy() {
+  bool any = false;
+  engine_.forEachComponent([&](Component& c) {
+    if (any || !c.isActiveAndEnabled()) return;
+    if (c.routineCount() > 0)
+      any = true;
+    else if (auto* a = dynamic_cast<Animation*>(&c); a && a->isPlaying())
+      any = true;
+  });
+  return any;
+}
+
+void Window::tick(double t) {
+  const double dt = std::clamp(t - last_, 0.0, kIdleTickSeconds);
+  last_ = t;
+  engine_.frame(dt);
+  ++stats_.frames;
+  bool drew = false;
+  if (forceDraw_ || engine_.needsRedraw()) {
+    if (renderer_.draw(engine_.scene())) {
+      SDL_RenderPresent(target_);
+      ++stats_.draws;
+      drew = true;
+    }
+    engine_.clearRedraw();
+    forceDraw_ = false;
+  }
+  moving_ = drew || engine_.pointerHeldSeconds() > 0 || busy();
+}
+
+int Window::run() {
+  if (!window_ && !open()) return 1;
+  last_ = now();
+  moving_ = true;
+  forceDraw_ = true;
+  while (!closed_ && !engine_.quitRequested()) {
+    const double due = last_ + (moving_ ? kFrameSeconds : kIdleTickSeconds);
+    const double wait = due - now();
+    SDL_Event e;
+    const bool got = wait > 0.001
+                         ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))
+                         : SDL_PollEvent(&e);
+    if (got) {
+      // Game time reaches the moment of the input before the input lands (a running answer
+      // clock must count the seconds the player spent before pressing).
+      if (now() - last_ > kFrameSeconds) tick(now());
+      handleEvent(e);
+      while (SDL_PollEvent(&e)) handleEvent(e);
+      moving_ = true;
+      if (closed_ || engine_.quitRequested()) break;
+    }
+    if (now() >= last_ + (moving_ ? kFrameSeconds : kIdleTickSeconds)) tick(now());
+  }
+  return 0;
+}
+
+int runWindowed(Engine& engine, Renderer& renderer, const WindowOptions& options) {
+  Window window(engine, renderer);
+  if (!window.open(options)) return 1;
+  return window.run();
+}
+
+}  // namespace engine
