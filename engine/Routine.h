@@ -6,6 +6,8 @@
 //   co_await until([&]{ return done; });
 //   co_await otherTask();           // start another routine and wait for it to end
 // Only the engine resumes a routine (once per frame at most, in the routines phase).
+// Write routines as member functions (or functions taking their values as parameters): a
+// capturing lambda dies at the end of the statement that starts it, before its routine ends.
 #pragma once
 
 #include <coroutine>
