@@ -339,7 +339,8 @@ std::string AmazonWebService::addSignatureToQuery(const std::string& query) {
 std::optional<std::string> AmazonWebService::getXmlFromWebService(const std::string& query) {
   const std::string url = addSignatureToQuery(query);
   // Host and operation only: the address carries the signature.
-  const std::string what = queryValue(query, "Operation") + " at " + getLocalPoint();
+  const std::string what = queryValue(query, "Operation") +
+                           (AmazonData::isUS(idioma) ? " (US marketplace)" : " (ES marketplace)");
   log(engine::LogLevel::Debug, "AmazonWebService: " + what);
   int failures = 0;
   while (failures < MAX_ATTEMPTS) {
@@ -474,10 +475,10 @@ std::string AmazonWebService::redactAnswer(const std::string& document) {
     const std::size_t end = out.find(close, at);
     out.replace(at, end == std::string::npos ? std::string::npos : end + close.size() - at, cut);
   }
-  for (const std::string* secret : {&publicKey, &associateTagUS, &associateTagES, &secretKey}) {
-    if (secret->empty()) continue;
-    for (std::size_t at = 0; (at = out.find(*secret, at)) != std::string::npos; at += 3)
-      out.replace(at, secret->size(), "***");
+  for (const std::string* value : {&publicKey, &associateTagUS, &associateTagES, &secretKey}) {
+    if (value->empty()) continue;
+    for (std::size_t at = 0; (at = out.find(*value, at)) != std::string::npos; at += 3)
+      out.replace(at, value->size(), "***");
   }
   return out;
 }
@@ -531,7 +532,15 @@ AmazonWebService::DrawScope::~DrawScope() {
   currentScope = previous_;
 }
 
-void AmazonWebService::log(engine::LogLevel level, const std::string& message) {
+void AmazonWebService::log(engine::LogLevel level, const std::string& rawMessage) {
+  // Answers echo the account's key id and carry its tags in page addresses; none of the
+  // account's values is ever written anywhere.
+  std::string message = rawMessage;
+  for (const std::string* value : {&secretKey, &publicKey, &associateTagUS, &associateTagES}) {
+    if (value->empty()) continue;
+    for (std::size_t at = 0; (at = message.find(*value, at)) != std::string::npos; at += 3)
+      message.replace(at, value->size(), "***");
+  }
   if (currentScope) {
     if (currentScope->sink_) currentScope->sink_(level, message);
     return;
