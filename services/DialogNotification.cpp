@@ -329,7 +329,9 @@ engine::Task DialogNotification::downloadNotifications() {
   Logs::info(url);
   std::shared_ptr<engine::PendingHttp> request =
       engine::PendingHttp::start(*http, url, requestOptions(MAX_ANSWER_BYTES));
-  co_await engine::until([request] { return request->done(); });
+  // A frame-by-frame poll: g++ 12 destroys a capturing lambda's copy twice when it is a
+  // temporary inside a co_await expression, which would drop the request under us.
+  while (!request->done()) co_await engine::nextFrame();
   handleNotificationAnswer(request->response());
 }
 
@@ -375,7 +377,7 @@ engine::Task DialogNotification::downloadImage(std::vector<std::string> fields) 
   showLog(url);
   std::shared_ptr<engine::PendingHttp> request =
       engine::PendingHttp::start(*http, url, requestOptions(MAX_PICTURE_BYTES));
-  co_await engine::until([request] { return request->done(); });
+  while (!request->done()) co_await engine::nextFrame();
   handleImageAnswer(fields, request->response());
 }
 
