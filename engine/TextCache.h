@@ -67,9 +67,10 @@ class TextCache {
   std::size_t size() const { return entries_.size(); }
 
   // Splits `text` into lines at '\n' and, with a width > 0, at word boundaries so that each
-  // line fits that width in `font` (a word longer than the width is broken between
-  // characters). Exposed for measuring.
-  static std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int widthPx);
+  // line fits that width in `font`; a word longer than the width is broken between
+  // characters, and `brokeWord` (when given) says so. Exposed for measuring.
+  static std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int widthPx,
+                                              bool* brokeWord = nullptr);
 
  private:
   struct Entry {

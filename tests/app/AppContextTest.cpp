@@ -4,13 +4,16 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/AppContext.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Os.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -195,6 +198,54 @@ TEST_F(AppContextTest, DriveModeKeepsInformationOffStderr) {
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(err, Not(HasSubstr("routine detail")));
   EXPECT_THAT(err, HasSubstr("something odd"));
+}
+
+// A stand-in xdg-open first on PATH that records the link it was given.
+class FakeOpener {
+ public:
+  explicit FakeOpener(const std::filesystem::path& dir) : marker_(dir / "opened") {
+    std::filesystem::create_directories(dir / "bin");
+    std::filesystem::path script = dir / "bin" / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << marker_.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    if (const char* path = getenv("PATH")) savedPath_ = path;
+    setenv("PATH", ((dir / "bin").string() + ":" + savedPath_).c_str(), 1);
+  }
+  ~FakeOpener() { setenv("PATH", savedPath_.c_str(), 1); }
+  // What the opener was given, waiting up to `seconds` for it to run.
+  std::string opened(double seconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+      std::string text = testing::readFile(marker_);
+      if (!text.empty()) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return "";
+  }
+
+ private:
+  std::filesystem::path marker_;
+  std::string savedPath_;
+};
+
+TEST_F(AppContextTest, HeadlessRunsCheckLinksButNeverOpenThem) {
+  FakeOpener opener(tmp_.path() / "headless");
+  AppContext app(parse(base(tmp_.path() / "d")));
+  app.log().setStderrLevel(engine::LogLevel::Error);
+  EXPECT_TRUE(app.os().openUrl("https://example.com/valomir"));
+  EXPECT_EQ(app.os().lastOpened(), "https://example.com/valomir");
+  EXPECT_FALSE(app.os().openUrl("file:///etc/passwd"));
+  EXPECT_EQ(opener.opened(0.5), "");
+}
+
+TEST_F(AppContextTest, WindowedRunsHandLinksToTheOpener) {
+  FakeOpener opener(tmp_.path() / "windowed");
+  auto args = base(tmp_.path() / "d");
+  args.erase(args.begin());  // no --headless
+  AppContext app(parse(args));
+  app.log().setStderrLevel(engine::LogLevel::Error);
+  EXPECT_TRUE(app.os().openUrl("https://example.com/valomir"));
+  EXPECT_EQ(opener.opened(5), "https://example.com/valomir");
 }
 
 TEST_F(AppContextTest, PathsFollowTheOptions) {
