@@ -1,8 +1,10 @@
 #include "game/CanvasFinish.h"
 
+#include "coins/CoinEffect.h"
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
 #include "engine/Context.h"
+#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -146,7 +148,21 @@ engine::Task CanvasFinish::coinFlight() {
 }
 
 void CanvasFinish::onDisable() {
+  stopCoinFlight();
   CoinsHelper::upCoins(finishCoins - CoinsHelper::getCoins());
+}
+
+// Coins still in the air are paid by the top-up, so none of them may land later (when the
+// summary is shown again) and pay a second time.
+void CanvasFinish::stopCoinFlight() {
+  if (!coinsNewCoins) return;
+  for (CoinEffect* coin : coinsNewCoins->getComponentsInChildren<CoinEffect>()) {
+    coin->isLerping = false;
+    engine::GameObject& object = coin->gameObject();
+    if (object.destroyRequested()) continue;
+    object.setActive(false);
+    engine().destroy(object);
+  }
 }
 
 void CanvasFinish::openLeaderBoard() {

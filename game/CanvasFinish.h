@@ -82,6 +82,7 @@ class CanvasFinish : public engine::Component {
   void showThumbnails();
   void startReward(int score);
   engine::Task coinFlight();
+  void stopCoinFlight();
   bool shown_ = false;
 };
 
