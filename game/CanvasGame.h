@@ -163,8 +163,11 @@ class CanvasGame : public engine::Component {
  private:
   // The verdict and points of answer `a` on real price `p` in `mode`; sets the texts.
   int grade(int mode, float a, float p, int timePoints);
+  // Sets textAnswer's text (when the scene has one).
   void setAnswerText(const std::string& text);
+  // textAnswer's text, empty without the widget.
   std::string answerText() const;
+  // Whether the current language puts the currency symbol first.
   bool isEnglish() const;
 };
 
