@@ -76,6 +76,16 @@ bool isDriverKey(const std::string& key) {
   return key.size() == 1 && ((key[0] >= '0' && key[0] <= '9') || (key[0] >= 'A' && key[0] <= 'Z'));
 }
 
+// Every number of a field's value came from a 32-bit float (fields hold no doubles), so
+// each is written as that float's shortest decimal.
+void cleanFloats(json& value) {
+  if (value.is_number_float()) {
+    value = cleanFloat(static_cast<float>(value.get<double>()));
+  } else if (value.is_structured()) {
+    for (auto& item : value) cleanFloats(item);
+  }
+}
+
 void collectTexts(const engine::GameObject& object, Answer& out) {
   if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components()) {
@@ -272,6 +282,7 @@ Answer Driver::cmdField(const json& req) {
   if (!found) return fail("no live component " + *type);
   std::optional<json> value = engine::fieldToJson(*found, *field);
   if (!value) return fail(*type + " has no field " + *field);
+  cleanFloats(*value);
   return {{"ok", true}, {"value", Answer(std::move(*value))}};
 }
 

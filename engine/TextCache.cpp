@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 
@@ -30,7 +32,7 @@ int textWidth(TTF_Font* font, const std::string& s) {
 
 // Appends the lines of one paragraph (no '\n' inside).
 void wrapParagraph(TTF_Font* font, const std::string& para, int widthPx,
-                   std::vector<std::string>& out) {
+                   std::vector<std::string>& out, bool& broke) {
   if (widthPx <= 0 || textWidth(font, para) <= widthPx) {
     out.push_back(para);
     return;
@@ -57,6 +59,7 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int widthPx,
       TTF_MeasureUTF8(font, word.c_str(), widthPx, &extent, &count);
       std::size_t cut = utf8Bytes(word, std::max(count, 1));
       if (cut >= word.size()) break;
+      broke = true;
       out.push_back(word.substr(0, cut));
       word.erase(0, cut);
     }
@@ -111,36 +114,56 @@ void TextCache::endFrame() {
   }
 }
 
-TTF_Font* TextCache::font(const std::filesystem::path& file) {
-  auto [it, fresh] = fonts_.try_emplace(file.string(), nullptr);
-  if (fresh && ttfReady_) {
-    // Opened at one size; the size is set per text, which is cheap in SDL_ttf.
-    it->second = TTF_OpenFont(it->first.c_str(), 16);
-    if (!it->second) log_.error("Text: cannot open the font " + it->first + ": " + TTF_GetError());
+TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
+  if (!ttfReady_) return nullptr;
+  auto [it, fresh] = fonts_.try_emplace({file.string(), size}, nullptr);
+  if (!fresh) return it->second;
+  // The file is read once and every size opens from memory: FreeType reading through a
+  // file would seek and read for each glyph.
+  auto [data, loaded] = fontData_.try_emplace(file.string());
+  if (loaded) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    data->second = bytes.str();
+    if (!in || data->second.empty()) log_.error("Text: cannot read the font " + file.string());
   }
+  if (data->second.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  it->second = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (!it->second && reported_.insert(file.string()).second)
+    log_.error("Text: cannot open the font " + file.string() + ": " + TTF_GetError());
+  if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
   return it->second;
 }
 
 std::vector<std::string> TextCache::layoutLines(TTF_Font* font, const std::string& text,
-                                                int widthPx) {
+                                                int widthPx, bool* brokeWord) {
   std::vector<std::string> lines;
+  bool broke = false;
   std::size_t start = 0;
   while (true) {
     std::size_t nl = text.find('\n', start);
     std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.pop_back();
-    wrapParagraph(font, para, widthPx, lines);
+    wrapParagraph(font, para, widthPx, lines, broke);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
+  if (brokeWord) *brokeWord = broke;
   return lines;
 }
 
-bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Renderer* renderer) {
+bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* renderer) {
   const int wrapWidth = r.wrap ? r.widthPx : 0;
-  auto fits = [&](int size, std::vector<std::string>& lines) {
-    TTF_SetFontSize(f, size);
-    lines = layoutLines(f, r.text, wrapWidth);
+  // Whether the text fits the box at `size`; a word broken in two does not count as
+  // fitting while `wholeWords` is asked for.
+  auto fits = [&](int size, bool wholeWords, std::vector<std::string>& lines) {
+    TTF_Font* f = font(r.font, size);
+    if (!f) return false;
+    bool broke = false;
+    lines = layoutLines(f, r.text, wrapWidth, &broke);
+    if (wholeWords && broke) return false;
     if (r.heightPx > 0 && static_cast<int>(lines.size()) * TTF_FontLineSkip(f) > r.heightPx)
       return false;
     if (r.widthPx > 0)
@@ -148,25 +171,36 @@ bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Re
         if (textWidth(f, l) > r.widthPx) return false;
     return true;
   };
-
   // The largest size between the wanted one and half of it at which everything fits.
-  std::vector<std::string> lines;
-  int size = std::max(1, r.sizePx);
-  if (!fits(size, lines)) {
-    int lo = std::max(1, (r.sizePx + 1) / 2), hi = size - 1;
-    size = lo;
+  const int full = std::max(1, r.sizePx), half = std::max(1, (r.sizePx + 1) / 2);
+  auto largestFitting = [&](bool wholeWords) {
+    int lo = half, hi = full, best = 0;
+    std::vector<std::string> trial;
     while (lo <= hi) {
-      int mid = (lo + hi) / 2;
-      std::vector<std::string> trial;
-      if (fits(mid, trial)) {
-        size = mid;
+      const int mid = (lo + hi) / 2;
+      if (fits(mid, wholeWords, trial)) {
+        best = mid;
         lo = mid + 1;
       } else {
         hi = mid - 1;
       }
     }
-    fits(size, lines);
+    return best;
+  };
+  // Shrinking comes before breaking a word; a word is broken only when even half the size
+  // cannot keep it whole.
+  std::vector<std::string> lines;
+  int size = 0;
+  if (fits(full, true, lines)) {
+    size = full;
+  } else {
+    size = largestFitting(true);
+    if (size == 0) size = largestFitting(false);
+    if (size == 0) size = half;
+    fits(size, false, lines);
   }
+  TTF_Font* f = font(r.font, size);
+  if (!f) return false;
 
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -202,10 +236,9 @@ const TextImage* TextCache::get(SDL_Renderer* renderer, const TextRequest& reque
   }
   Entry entry;
   entry.lastUsed = frame_;
-  if (TTF_Font* f = font(request.font)) {
-    if (!render(f, request, entry.image, renderer) && reported_.insert(request.text).second)
-      log_.warn("Text: cannot render \"" + request.text + "\": " + TTF_GetError());
-  }
+  if (font(request.font, std::max(1, request.sizePx)) && !render(request, entry.image, renderer) &&
+      reported_.insert(request.text).second)
+    log_.warn("Text: cannot render \"" + request.text + "\": " + TTF_GetError());
   // A failure is cached too, so a bad text is not retried every frame.
   auto& stored = entries_.emplace(std::move(key), entry).first->second;
   return stored.image.texture ? &stored.image : nullptr;

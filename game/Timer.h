@@ -70,6 +70,7 @@ class Timer : public engine::Component {
  private:
   // Shows the seconds and the bar, or clears them when the display is off.
   void refreshDisplay();
+  // Waits kStartDelay seconds, then lets the clock run.
   engine::Task runAfterDelay();
 };
 

@@ -35,6 +35,8 @@ class DriverProbe : public engine::Component {
   void fields(engine::FieldBinder& f) override {
     f.field("clicks", clicks);
     f.field("lastKey", lastKey);
+    f.field("ratio", ratio);
+    f.field("offset", offset);
     f.field("label", label);
     f.field("later", later);
     f.method("hit", [this](const std::string&) {
@@ -49,6 +51,8 @@ class DriverProbe : public engine::Component {
   }
   int clicks = 0;
   std::string lastKey;
+  float ratio = 0.1f;
+  engine::Vec3 offset{0.1f, -2.5f, 0.3f};
   engine::Text* label = nullptr;
   engine::GameObject* later = nullptr;
 
@@ -207,6 +211,10 @@ TEST_F(DriverTest, GameTimeRoutinesKeysAndWiredHandlers) {
       // The click runs its handlers at once, without a frame.
       {R"({"cmd":"field","component":"DriverProbe","field":"clicks"})", {{"value", 1}}},
       {R"({"cmd":"get","name":"textClicks"})", {{"text", "clicks 1"}}},
+      // Floats read as written, not as their nearest double.
+      {R"({"cmd":"field","component":"DriverProbe","field":"ratio"})", {{"value", 0.1}}},
+      {R"({"cmd":"field","component":"DriverProbe","field":"offset"})",
+       {{"value", {0.1, -2.5, 0.3}}}},
       {R"({"cmd":"key","key":"7"})", json::object()},
       {R"({"cmd":"field","component":"DriverProbe","field":"lastKey"})", {{"value", "7"}}},
       {R"({"cmd":"key","key":"Escape"})", json::object()},

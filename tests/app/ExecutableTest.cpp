@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "engine/AppInfo.h"
+#include "engine/ImageData.h"
 
 namespace valomir {
 namespace {
@@ -115,6 +116,23 @@ TEST_F(ExecutableTest, PreferencesPersistAcrossRuns) {
   ASSERT_EQ(a.size(), 2u) << second.out;
   EXPECT_EQ(a[0], json({{"ok", true}, {"int", 42}, {"float", nullptr}, {"string", nullptr}}));
   EXPECT_EQ(a[1]["string"], "it");
+}
+
+TEST_F(ExecutableTest, DriverScreenshotsDrawTheScene) {
+  std::filesystem::path shot = tmp_.path() / "shot.png";
+  json request = {{"cmd", "screenshot"}, {"file", shot.string()}};
+  auto r = run(driveArgs(), request.dump() + "\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  auto a = answers(r);
+  ASSERT_EQ(a.size(), 1u) << r.out;
+  EXPECT_EQ(a[0], json({{"ok", true}, {"file", shot.string()}}));
+  auto image = engine::decodeImage(testing::readFile(shot));
+  ASSERT_TRUE(image) << "a PNG was written";
+  EXPECT_EQ(image->width, 720);
+  EXPECT_EQ(image->height, 1280);
+  // The top-left corner shows the canvas background of the scene (#202020).
+  const std::uint8_t* corner = &image->rgba[(10 * 720 + 10) * 4];
+  EXPECT_EQ(std::vector<int>(corner, corner + 4), (std::vector<int>{0x20, 0x20, 0x20, 0xFF}));
 }
 
 TEST_F(ExecutableTest, MissingStartSceneStillDrives) {

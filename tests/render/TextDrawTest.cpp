@@ -105,6 +105,26 @@ TEST_F(RenderTest, OverflowingTextShrinksToFitItsBox) {
   EXPECT_LT(box.height(), roomy.height());
 }
 
+TEST_F(RenderTest, WordTooWideShrinksRatherThanBreaking) {
+  // "Responder" at 40 is about 200 units wide; in a 160-wide tall box it must stay one word
+  // on one line, smaller, rather than lose its last letters to a second line.
+  loadObjects(textObject("Responder", 2000, 400));
+  const Box wide = changedBox(draw(), kBlack);
+  loadObjects(textObject("Responder", 160, 400));
+  const Box narrow = changedBox(draw(), kBlack);
+  ASSERT_FALSE(narrow.empty());
+  EXPECT_LE(narrow.width(), 160);
+  EXPECT_LE(narrow.height(), wide.height());  // one line, not two
+  EXPECT_LT(narrow.width(), wide.width());
+}
+
+TEST_F(RenderTest, WordTooWideEvenAtHalfSizeIsBrokenNotCut) {
+  loadObjects(textObject("Supercalifragilistic", 120, 600));
+  const Box box = changedBox(draw(), kBlack);
+  ASSERT_FALSE(box.empty());
+  EXPECT_TRUE(inside(box, rectOf(0, 0, 120, 600)));
+}
+
 TEST_F(RenderTest, ShrinkingStopsAtHalfTheSize) {
   // A box far too small: the text is drawn at half size rather than vanishing.
   loadObjects(textObject("W", 400, 4));
