@@ -17,8 +17,10 @@
 #include "engine/Resources.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "game/DailyChallenge.h"
 #include "game/Frases.h"
 #include "game/GamePref.h"
+#include "game/GameStats.h"
 #include "game/MoveEffect.h"
 #include "game/Points.h"
 #include "game/PriceRandom.h"
@@ -182,12 +184,16 @@ void CanvasGame::start() {
   setPoints();
   setText(textNivell, "");
 
+  if (GamePref::getNivell() == 1)
+    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
   if (getNewRandomItemFromResources()) showItem();
   setCanvas();
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
-  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
+  std::optional<Item> drawn = DailyChallenge::playing
+                                  ? DailyChallenge::itemFor(GamePref::getNivell())
+                                  : ReadFromResources::drawRandomItem(premis);
   if (!drawn) {
     Logs::error("CanvasGame: no product left to draw");
     return false;
@@ -256,6 +262,11 @@ void CanvasGame::setPoints() {
 
 void CanvasGame::ButtonClickNext() {
   if (GamePref::getNivell() > nivellMax) {
+    if (DailyChallenge::playing) {
+      DailyChallenge::finish();
+      engine().loadScene(DailyChallenge::kScene);
+      return;
+    }
     engine().loadScene(kFinishScene);
     return;
   }
@@ -271,6 +282,7 @@ void CanvasGame::ButtonClickOpenURL() {
 
 void CanvasGame::onDisable() {
   Util::screenOff();
+  DailyChallenge::leaveGame();
 }
 
 void CanvasGame::correctSound() {
@@ -442,6 +454,10 @@ void CanvasGame::finishGame() {
   const int mode = GamePref::getGameMode();
   const int timePoints = timer ? Points::get(*timer, 1000) : 50;
   const int points = grade(mode, a, p, timePoints);
+  const int nivell = GamePref::getNivell();
+  GameStats::recordAnswer(mode, item ? item->category_int() : 0, a, p, esCorrecte, points, nivell,
+                          nivellMax);
+  DailyChallenge::recordAnswer(nivell, a, p, points);
 
   if (esCorrecte) PlayGames::unlockArchievement(true);
   if (textPoints) {
