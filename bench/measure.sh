@@ -44,6 +44,30 @@ echo "== peak memory of the screenshot run"
 rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 echo "  max RSS: $((rss / 1024)) MB   (budget for a whole game: 80 MB)"
 
+echo "== peak memory of a whole game through the driver (ten questions, a drawn frame each)"
+{
+  echo '{"cmd":"load","scene":"GameSceneGame1"}'
+  echo '{"cmd":"advance","seconds":0.5}'
+  for q in 1 2 3 4 5 6 7 8 9 10; do
+    echo '{"cmd":"advance","seconds":0.7}'
+    echo '{"cmd":"key","key":"1"}'
+    echo '{"cmd":"key","key":"Return"}'
+    echo '{"cmd":"advance","seconds":1.1}'
+    echo "{\"cmd\":\"screenshot\",\"file\":\"$work/q$q.png\"}"
+    echo '{"cmd":"click","name":"buttonNextFinish"}'
+  done
+  echo '{"cmd":"advance","seconds":2}'
+  echo "{\"cmd\":\"screenshot\",\"file\":\"$work/finish.png\"}"
+  echo '{"cmd":"scene"}'
+  echo '{"cmd":"quit"}'
+} >"$work/game.jsonl"
+/usr/bin/time -v "$exe" --headless --drive --data-dir "$work/game" --seed 7 <"$work/game.jsonl" \
+  >"$work/game.out" 2>"$work/game.time"
+rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/game.time")
+shots=$(grep -c '"ok":true,"file"' "$work/game.out" || true)
+echo "  max RSS: $((rss / 1024)) MB over $shots drawn frames; ended on $(tail -2 "$work/game.out" | head -1)"
+echo "  (budget: 80 MB)"
+
 echo "== window under Xvfb: first frame, then idle CPU over 5 s after 6 s of start-up"
 if ! command -v xvfb-run >/dev/null; then
   echo "  skipped: no xvfb-run (tools/setup.sh installs xvfb)"
