@@ -42,7 +42,7 @@ echo "== peak memory of the screenshot run"
 rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 echo "  max RSS: $((rss / 1024)) MB   (budget for a whole game: 80 MB)"
 
-echo "== idle window (Xvfb): CPU over 5 s after 2 s of start-up"
+echo "== window under Xvfb: first frame, then idle CPU over 5 s after 2 s of start-up"
 if ! command -v xvfb-run >/dev/null; then
   echo "  skipped: no xvfb-run (tools/setup.sh installs xvfb)"
   exit 0
@@ -60,6 +60,8 @@ if [ -z "$pid" ]; then
   echo "  the window did not start:"; sed 's/^/    /' "$work/window.txt"; exit 1
 fi
 sleep 2
+shown=$(grep -o 'first frame shown [0-9-]* ms' "$work/window.txt" | grep -o '[0-9-]*' || true)
+echo "  start to first frame shown in the window: ${shown:-?} ms   (budget: 150 ms)"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks); s0=$(date +%s%N)

@@ -20,8 +20,10 @@
 #include "engine/Resources.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "game/DailyChallenge.h"
 #include "game/Frases.h"
 #include "game/GamePref.h"
+#include "game/GameStats.h"
 #include "game/MoveEffect.h"
 #include "game/Points.h"
 #include "game/PriceRandom.h"
@@ -212,11 +214,19 @@ void CanvasGame::start() {
   setPoints();
   setText(textNivell, "");
 
+  if (GamePref::getNivell() == 1)
+    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
   if (getNewRandomItemFromResources()) showItem();
   setCanvas();
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
+  if (DailyChallenge::playing) {
+    std::optional<Item> daily = DailyChallenge::itemFor(GamePref::getNivell());
+    if (!daily) return false;
+    item = std::move(daily);
+    return true;
+  }
   std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
   // Four different prices cannot be made for a product priced 0.
   if (drawn && !(drawn->preu() > 0) && GamePref::getGameMode() == GamePref::TEMA_JOC_2_4ANWSERS)
@@ -290,6 +300,11 @@ void CanvasGame::setPoints() {
 
 void CanvasGame::ButtonClickNext() {
   if (GamePref::getNivell() > nivellMax) {
+    if (DailyChallenge::playing) {
+      DailyChallenge::finish();
+      engine().loadScene(DailyChallenge::kScene);
+      return;
+    }
     engine().loadScene(kFinishScene);
     return;
   }
@@ -305,6 +320,7 @@ void CanvasGame::ButtonClickOpenURL() {
 
 void CanvasGame::onDisable() {
   Util::screenOff();
+  DailyChallenge::leaveGame();
 }
 
 void CanvasGame::correctSound() {
@@ -489,6 +505,10 @@ void CanvasGame::finishGame() {
   const int mode = GamePref::getGameMode();
   const int timePoints = timer ? Points::get(*timer, 1000) : 50;
   const int points = grade(mode, a, p, timePoints);
+  const int nivell = GamePref::getNivell();
+  GameStats::recordAnswer(mode, item ? item->category_int() : 0, a, p, esCorrecte, points, nivell,
+                          nivellMax);
+  DailyChallenge::recordAnswer(nivell, a, p, points);
 
   if (esCorrecte) PlayGames::unlockArchievement(true);
   if (textPoints) {
