@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
+#include "engine/Speech.h"
 #include "engine/SqlitePrefStore.h"
 
 namespace valomir {
@@ -110,6 +111,8 @@ AppContext::AppContext(const CommandLine& options) : options_(options) {
   os_ = std::make_unique<engine::DesktopOs>(*log_);
   os_->setLaunchEnabled(!options_.headless);
   audio_ = std::make_unique<engine::MixerAudio>();
+  // Headless runs speak into no device; the texts are still synthesised.
+  speech_ = std::make_unique<engine::EspeakSpeech>(*log_, !options_.headless);
   screen_ = std::make_unique<engine::Screen>();
   screen_->setSize(static_cast<int>(engine::Engine::kCanvasWidth),
                    static_cast<int>(engine::Engine::kCanvasHeight));
@@ -126,6 +129,7 @@ AppContext::AppContext(const CommandLine& options) : options_(options) {
   ctx_.os = os_.get();
   ctx_.audio = audio_.get();
   ctx_.screen = screen_.get();
+  ctx_.speech = speech_.get();
   engine::setContext(&ctx_);
 
   engine_ = std::make_unique<engine::Engine>(ctx_);

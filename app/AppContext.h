@@ -24,6 +24,7 @@ class Random;
 class Resources;
 class Screen;
 class Settings;
+class Speech;
 }  // namespace engine
 
 namespace valomir {
@@ -88,6 +89,7 @@ class AppContext {
   std::unique_ptr<engine::DesktopOs> os_;
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Screen> screen_;
+  std::unique_ptr<engine::Speech> speech_;
   engine::Context ctx_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+// Which way up a screen shows its picture, or a device is held.
+enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// Whether an orientation is one of the two landscape ones.
+inline bool isLandscapeOrientation(Orientation o) {
+  return o == Orientation::LandscapeLeft || o == Orientation::LandscapeRight;
+}
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -15,6 +23,15 @@ class Screen {
   virtual int height() const { return height_; }
   // Landscape when wider than high.
   bool landscape() const { return width() > height(); }
+  // The orientation of the picture: landscape (left) when wider than high, else portrait.
+  Orientation orientation() const {
+    return landscape() ? Orientation::LandscapeLeft : Orientation::Portrait;
+  }
+  // How the device is held. A desktop has no sensor, so this is the screen's own orientation
+  // unless a test sets a turn that the screen has not followed yet.
+  Orientation deviceOrientation() const { return device_ ? *device_ : orientation(); }
+  // Simulates the device being held some way; nullopt follows the screen again.
+  void setDeviceOrientation(std::optional<Orientation> o) { device_ = o; }
   // Tests and headless runs set the size they want to simulate.
   void setSize(int w, int h) {
     width_ = w;
@@ -32,6 +49,7 @@ class Screen {
   int width_ = 720;
   int height_ = 1280;
   bool keepAwake_ = false;
+  std::optional<Orientation> device_;
 };
 
 }  // namespace engine

@@ -1,8 +1,15 @@
 // Registration of the game/ components that scene files create by type name.
 #include "engine/ComponentRegistry.h"
+#include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
+#include "game/CanvasSelectcategory.h"
+#include "game/DailyScreen.h"
 #include "game/MoveEffect.h"
+#include "game/SceneManagerLumor.h"
+#include "game/StartScreenExtras.h"
+#include "game/StatsScreen.h"
 #include "game/Timer.h"
+#include "game/buttonCategory.h"
 
 namespace valomir {
 
@@ -10,6 +17,13 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<CanvasGame>();
   registry.add<Timer>();
   registry.add<MoveEffect>();
+  registry.add<SceneManagerLumor>();
+  registry.add<CanvasSelectcategory>();
+  registry.add<buttonCategory>();
+  registry.add<CanvasFinish>();
+  registry.add<DailyScreen>();
+  registry.add<StatsScreen>();
+  registry.add<StartScreenExtras>();
 }
 
 }  // namespace valomir

@@ -1,8 +1,13 @@
 // Registration of the language/ components that scene files create by type name.
 #include "engine/ComponentRegistry.h"
+#include "language/DialogChangeLanguage.h"
+#include "language/FlagChoosser.h"
 #include "language/Idioma.h"
+#include "language/SoundToggle.h"
+#include "language/SpeakText.h"
 #include "language/TextScript.h"
 #include "language/TextScriptNew.h"
+#include "language/TextToSpeechLumor.h"
 
 namespace valomir {
 
@@ -10,6 +15,11 @@ void registerLanguageComponents(engine::ComponentRegistry& registry) {
   registry.add<Idioma>();
   registry.add<TextScript>();
   registry.add<TextScriptNew>();
+  registry.add<DialogChangeLanguage>();
+  registry.add<FlagChoosser>();
+  registry.add<TextToSpeechLumor>();
+  registry.add<SoundToggle>();
+  registry.add<SpeakText>();
 }
 
 }  // namespace valomir

@@ -1,10 +1,29 @@
 // Registration of the shell/ components that scene files create by type name.
 #include "engine/ComponentRegistry.h"
+#include "shell/Appear.h"
+#include "shell/AspectUtility.h"
+#include "shell/ButtonDropdown.h"
+#include "shell/Destroy.h"
+#include "shell/DialogAbout.h"
+#include "shell/DialogDefault.h"
+#include "shell/DialogDefaultColors.h"
+#include "shell/Gradient.h"
+#include "shell/LoadingEffect.h"
+#include "shell/LongPressEventTrigger.h"
 
 namespace valomir {
 
 void registerShellComponents(engine::ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<DialogDefaultColors>();
+  registry.add<DialogDefault>();
+  registry.add<DialogAbout>();
+  registry.add<ButtonDropdown>();
+  registry.add<LongPressEventTrigger>();
+  registry.add<Appear>();
+  registry.add<LoadingEffect>();
+  registry.add<Gradient>();
+  registry.add<AspectUtility>();
+  registry.add<Destroy>();
 }
 
 }  // namespace valomir

@@ -90,7 +90,10 @@ def from_clipart(name, source, extra=(), box=240):
     run(["convert", str(CLIPART / source), "-background", "none", "-alpha", "on",
          "-trim", "+repage", *extra, "-resize", f"{box}x{box}",
          "-gravity", "center", "-bordercolor", "none", "-border", "8",
-         "+dither", "-colors", "255", *png_out(name)])
+         "+dither", "-colors", "255",
+         # Quantising gives the transparent backdrop an alpha of 1/255, which a renderer
+         # shows as a faint box: make near-invisible pixels fully transparent again.
+         "-channel", "A", "-fx", "u<0.02?0:u", "+channel", *png_out(name)])
     return (name, f"openclipart-png: {source}", CLIPART_LICENCE)
 
 

@@ -1,0 +1,184 @@
+#include "game/CanvasFinish.h"
+
+#include "coins/CoinEffect.h"
+#include "coins/CoinsEffect.h"
+#include "coins/CoinsHelper.h"
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/FieldBinder.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "game/CanvasGame.h"
+#include "game/Frases.h"
+#include "game/GamePref.h"
+#include "game/SceneManagerLumor.h"
+#include "language/Idioma.h"
+#include "services/PlayGames.h"
+#include "shell/Logs.h"
+#include "shell/Util.h"
+
+namespace valomir {
+
+namespace {
+
+void setText(engine::Text* text, const std::string& value) {
+  if (text) text->setText(value);
+}
+
+}  // namespace
+
+void CanvasFinish::fields(engine::FieldBinder& f) {
+  f.field("textCoins", textCoins);
+  f.field("textActual", textActual);
+  f.field("textBest", textBest);
+  f.field("textCompleto", textCompleto);
+  f.field("textEncerts", textEncerts);
+  f.field("textErrades", textErrades);
+  f.field("imagesPremis", imagesPremis);
+  f.field("imagesCross", imagesCross);
+  f.field("coinEffectPref", coinEffectPref);
+  f.field("coinsNewCoins", coinsNewCoins);
+  f.field("coinsUpMeter", coinsUpMeter);
+  f.field("paquetCoin", paquetCoin);
+  f.field("textCoinDown", textCoinDown);
+  f.field("coinsToUp", coinsToUp);
+  f.field("finishCoins", finishCoins);
+  f.field("colorSemitransparent", colorSemitransparent);
+  f.field("imageTema", imageTema);
+  f.field("sprite", sprite);
+  f.method("openLeaderBoard", [this](const std::string&) { openLeaderBoard(); });
+  f.method("openAchivements", [this](const std::string&) { openAchivements(); });
+  f.method("sharePoints", [this](const std::string&) { sharePoints(); });
+  f.method("buttonClickSiguiente", [this](const std::string&) { buttonClickSiguiente(); });
+}
+
+std::string CanvasFinish::closingPhrase(int encerts) {
+  if (encerts >= 8) return Frases::getStringMuyBienJugado();
+  if (encerts >= 5) return Frases::getStringBienJugado();
+  return Frases::getStringMal();
+}
+
+std::string CanvasFinish::thumbnailName(const std::string& premi) {
+  // The same folder the question's picture came from.
+  const std::string folder = Idioma::getIdioma() == Idioma::ENGLISH ? "images/en/" : "images/";
+  return folder + premi;
+}
+
+void CanvasFinish::onEnable() {
+  // The summary and its reward belong to the game that just ended: showing the screen
+  // again (an object switched off and on) must not pay a second time.
+  if (shown_) return;
+  shown_ = true;
+  showSummary();
+}
+
+void CanvasFinish::showSummary() {
+  const int mode = GamePref::getGameMode();
+  if (imageTema) {
+    if (mode >= 1 && mode <= static_cast<int>(sprite.size()))
+      imageTema->setSprite(sprite[mode - 1]);
+    else
+      Logs::warn("CanvasFinish: no picture for game mode " + std::to_string(mode));
+  }
+
+  const int score = GamePref::getPoints();
+  GamePref::saveBestScore(score);
+  setText(textActual, std::to_string(score));
+  setText(textBest, Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
+  const int encerts = GamePref::getEncerts();
+  setText(textEncerts, std::to_string(encerts));
+  setText(textErrades, std::to_string(GamePref::getErrades()));
+  setText(textCompleto, closingPhrase(encerts));
+
+  showThumbnails();
+
+  PlayGames::unlockArchievement(false);
+  PlayGames::reportScore(GamePref::getBestScore());
+
+  startReward(score);
+}
+
+void CanvasFinish::showThumbnails() {
+  engine::Resources* resources = ctx().resources;
+  for (std::size_t i = 0; i < CanvasGame::premis.size(); ++i) {
+    engine::Image* thumb = i < imagesPremis.size() ? imagesPremis[i] : nullptr;
+    if (thumb) {
+      const std::string& premi = CanvasGame::premis[i];
+      engine::SpritePtr picture;
+      if (!premi.empty() && resources) picture = resources->sprite(thumbnailName(premi));
+      if (!picture && !premi.empty())
+        Logs::warn("CanvasFinish: no picture " + thumbnailName(premi));
+      thumb->setSprite(picture);
+    }
+    if (CanvasGame::encerts[i]) continue;
+    if (thumb) thumb->setColor(colorSemitransparent);
+    if (i < imagesCross.size() && imagesCross[i]) imagesCross[i]->gameObject().setActive(true);
+  }
+}
+
+void CanvasFinish::startReward(int score) {
+  if (score < MIN_SCORE_REWARD) {
+    if (paquetCoin) paquetCoin->setActive(false);
+    return;
+  }
+  finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  const std::string label = "+" + std::to_string(coinsToUp);
+  setText(textCoins, label);
+  // The coins count this label down as they leave; when the scene gives them a label of
+  // their own, it starts from the same reward.
+  if (textCoinDown && textCoinDown != textCoins) textCoinDown->setText(label);
+  startRoutine(coinFlight());
+}
+
+engine::Task CanvasFinish::coinFlight() {
+  CoinFlight flight;
+  flight.coinTemplate = coinEffectPref;
+  flight.origin = coinsNewCoins;
+  flight.target = coinsUpMeter;
+  flight.label = textCoinDown;
+  flight.bundle = paquetCoin;
+  flight.count = coinsToUp;
+  flight.flightTime = 0;  // the coin's own flight time
+  flight.interval = COIN_INTERVAL;
+  flight.firstWait = COIN_FIRST_WAIT;
+  flight.finalWait = COIN_FINAL_WAIT;
+  return CoinsEffect::flyCoins(std::move(flight));
+}
+
+void CanvasFinish::onDisable() {
+  stopCoinFlight();
+  CoinsHelper::upCoins(finishCoins - CoinsHelper::getCoins());
+}
+
+// Coins still in the air are paid by the top-up, so none of them may land later (when the
+// summary is shown again) and pay a second time.
+void CanvasFinish::stopCoinFlight() {
+  if (!coinsNewCoins) return;
+  for (CoinEffect* coin : coinsNewCoins->getComponentsInChildren<CoinEffect>()) {
+    coin->isLerping = false;
+    engine::GameObject& object = coin->gameObject();
+    if (object.destroyRequested()) continue;
+    object.setActive(false);
+    engine().destroy(object);
+  }
+}
+
+void CanvasFinish::openLeaderBoard() {
+  PlayGames::showLeaderBoardGameMode();
+}
+
+void CanvasFinish::openAchivements() {
+  PlayGames::showArchivementsStatic();
+}
+
+void CanvasFinish::sharePoints() {
+  Util::share(Util::getShareText());
+}
+
+void CanvasFinish::buttonClickSiguiente() {
+  SceneManagerLumor::goToScene(GamePref::getCategory());
+}
+
+}  // namespace valomir

@@ -1,0 +1,87 @@
+#include "shell/AspectUtility.h"
+
+#include <climits>
+
+#include "engine/Camera.h"
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/FieldBinder.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+
+namespace valomir {
+
+namespace {
+
+// Rides on the bars' camera object and forgets it when the object goes, so the shared
+// pointer never outlives the camera (a scene change takes the object with it).
+class BackgroundCamGuard : public engine::Component {
+ public:
+  const char* typeName() const override { return "BackgroundCamGuard"; }
+  void onDestroy() override {
+    if (AspectUtility::backgroundCam &&
+        &AspectUtility::backgroundCam->gameObject() == &gameObject())
+      AspectUtility::backgroundCam = nullptr;
+  }
+};
+
+}  // namespace
+
+void AspectUtility::fields(engine::FieldBinder& f) {
+  f.field("wantedAspectRatio", wantedAspectRatio);
+  f.field("color", color);
+}
+
+void AspectUtility::awake() {
+  colorFons = color;
+  cam = getComponent<engine::Camera>();
+  if (!cam) cam = engine::Camera::mainCamera(engine());
+  if (!cam) {
+    ctx().log->error("No camera available");
+    return;
+  }
+  _wantedAspectRatio = wantedAspectRatio;
+  SetCamera();
+}
+
+void AspectUtility::onDestroy() {
+  if (cam && cam->gameObject().scene() == gameObject().scene()) cam = nullptr;
+}
+
+void AspectUtility::SetCamera() {
+  if (!cam) return;
+  engine::Context& c = engine::context();
+  if (!c.screen || c.screen->height() <= 0) return;
+  const float current = static_cast<float>(c.screen->width()) / c.screen->height();
+  if (static_cast<int>(current * 100) == static_cast<int>(_wantedAspectRatio * 100)) {
+    cam->viewport = {0, 0, 1, 1};
+    if (backgroundCam) {
+      cam->engine().destroy(backgroundCam->gameObject());
+      backgroundCam = nullptr;
+    }
+    return;
+  }
+  if (current < _wantedAspectRatio) {
+    const float inset = 1.0f - current / _wantedAspectRatio;
+    cam->viewport = {0, inset / 2, 1, 1.0f - inset};
+  } else {
+    const float inset = 1.0f - _wantedAspectRatio / current;
+    cam->viewport = {inset / 2, 0, 1.0f - inset, 1};
+  }
+  if (!backgroundCam) {
+    engine::Scene* scene = cam->gameObject().scene();
+    if (!scene) return;
+    engine::GameObject& object = scene->root().addChild("BackgroundCam");
+    auto& bars = object.add<engine::Camera>();
+    bars.depth = INT_MIN;
+    bars.clearColor = colorFons;
+    bars.drawsCanvas = false;
+    object.add<BackgroundCamGuard>();
+    backgroundCam = &bars;
+  }
+  cam->gameObject().markDirty();
+}
+
+}  // namespace valomir

@@ -1,0 +1,243 @@
+// A running world for the shell and language tests: an engine with the shell and language
+// components, a memory preference store, resources from memory (scene files, a translation
+// table in five languages, 1x1 pictures named after what was asked for), a screen whose
+// size the test sets, a recording Os, and a speech service that records what it is told.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AppInfo.h"
+#include "engine/Button.h"
+#include "engine/Clock.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Context.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Os.h"
+#include "engine/PrefStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Settings.h"
+#include "engine/Speech.h"
+#include "engine/Text.h"
+#include "language/Idioma.h"
+#include "language/TextToSpeechLumor.h"
+#include "shell/AspectUtility.h"
+#include "shell/Logs.h"
+
+namespace valomir {
+void registerShellComponents(engine::ComponentRegistry& registry);
+void registerLanguageComponents(engine::ComponentRegistry& registry);
+}  // namespace valomir
+
+namespace shellworld {
+
+class MemoryResources : public engine::Resources {
+ public:
+  std::map<std::string, std::string> texts;
+  std::map<std::string, std::string> scenes;
+  std::optional<std::string> text(const std::string& name) override {
+    auto it = texts.find(name);
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+  }
+  // Every picture exists: a 1x1 white one carrying the name it was asked for.
+  engine::SpritePtr sprite(const std::string& name) override {
+    auto& s = sprites_[name];
+    if (!s) {
+      auto made = std::make_shared<engine::Sprite>();
+      made->name = name;
+      made->image.width = made->image.height = 1;
+      made->image.rgba = {255, 255, 255, 255};
+      s = made;
+    }
+    return s;
+  }
+  engine::SoundPtr sound(const std::string&) override { return nullptr; }
+  std::optional<std::string> sceneFile(const std::string& name) override {
+    auto it = scenes.find(name);
+    if (it == scenes.end()) return std::nullopt;
+    return it->second;
+  }
+  std::filesystem::path fontFile(const std::string&) override { return {}; }
+
+ private:
+  std::map<std::string, engine::SpritePtr> sprites_;
+};
+
+// Links are recorded and never opened.
+class RecordingOs : public engine::Os {
+ public:
+  std::vector<std::string> opened;
+  std::string clip;
+  bool openUrl(const std::string& url) override {
+    if (!engine::isOpenableUrl(url)) return false;
+    opened.push_back(url);
+    return true;
+  }
+  bool setClipboard(const std::string& text) override {
+    clip = text;
+    return true;
+  }
+  std::string clipboard() override { return clip; }
+  bool isAppInstalled(const std::string&) override { return false; }
+};
+
+// Records every call in order: "initialize <locale> <engine>", "speak <locale> <text>", "stop".
+class RecordingSpeech : public engine::Speech {
+ public:
+  std::vector<std::string> calls;
+  bool speaking = false;
+  int interrupted = 0;
+
+  void initialize(const std::string& locale, const std::string& engineId) override {
+    Speech::initialize(locale, engineId);
+    calls.push_back("initialize " + locale + " " + engineId);
+  }
+  void speak(const std::string& text, const std::string& locale) override {
+    if (speaking) ++interrupted;
+    speaking = true;
+    calls.push_back("speak " + locale + " " + text);
+  }
+  void stop() override {
+    if (speaking) ++interrupted;
+    speaking = false;
+    calls.push_back("stop");
+  }
+  bool isSpeaking() const override { return speaking; }
+  std::vector<short> synthesize(const std::string&, const std::string&) override { return {}; }
+  int sampleRate() const override { return 0; }
+  std::string voiceFor(const std::string&) override { return {}; }
+  void shutdown() override { calls.push_back("shutdown"); }
+  std::string defaultEngineName() const override { return "recorder"; }
+  bool openSettings() override { return false; }
+  int interruptedCount() const override { return interrupted; }
+  std::uint64_t spokenSamples() const override { return 0; }
+  // The calls made since the last take.
+  std::vector<std::string> take() { return std::exchange(calls, {}); }
+};
+
+// A table of the tags the shell shows, in five languages.
+inline const char* kStrings =
+    "tag\tes\ten\tfr\tca\tru\n"
+    "OK\tVale\tOK\tD'accord\tD'acord\tХорошо\n"
+    "share\tCompartir\tShare\tPartager\tCompartir\tПоделиться\n"
+    "rate_now\tValorar\tRate now\tNoter\tValorar\tОценить\n"
+    "send_bug\tInformar de un error\tReport a bug\tSignaler un bug\tInformar d'un error\tСообщить "
+    "об ошибке\n"
+    "my_apps\tMis juegos\tMy games\tMes jeux\tEls meus jocs\tМои игры\n"
+    "about\tAcerca de\tAbout\tÀ propos\tQuant a\tО программе\n"
+    "choose_language\tIdioma\tLanguage\tLangue\tIdioma\tЯзык\n"
+    "speech_on\tVoz activada\tVoice on\tVoix activée\tVeu activada\tГолос включён\n"
+    "speech_off\tVoz desactivada\tVoice off\tVoix désactivée\tVeu desactivada\tГолос выключен\n"
+    "title\tAdivina el precio\tGuess the price\tDevine le prix\tEndevina el preu\tУгадай цену\n";
+
+class World : public testing::Test {
+ protected:
+  void SetUp() override {
+    log.setStderrLevel(engine::LogLevel::Error);
+    app.systemLanguage = "en";
+    ctx.log = &log;
+    ctx.prefs = &prefs;
+    ctx.resources = &resources;
+    ctx.settings = &settings;
+    ctx.app = &app;
+    ctx.gameClock = &gameClock;
+    ctx.wallClock = &wall;
+    ctx.random = &random;
+    ctx.os = &os;
+    ctx.screen = &screen;
+    ctx.speech = &speech;
+    engine::setContext(&ctx);
+    eng = std::make_unique<engine::Engine>(ctx);
+    valomir::registerShellComponents(eng->registry());
+    valomir::registerLanguageComponents(eng->registry());
+    resources.texts["string"] = kStrings;
+    prefs.setString(valomir::Idioma::IDIOMA, "en");
+    valomir::Idioma::clearTranslations();
+    valomir::Logs::isDebug = true;
+    resetStatics();
+  }
+  void TearDown() override {
+    eng.reset();
+    resetStatics();
+    valomir::Idioma::clearTranslations();
+    engine::setContext(nullptr);
+  }
+  static void resetStatics() {
+    valomir::TextToSpeechLumor::mInstance(nullptr);
+    valomir::AspectUtility::cam = nullptr;
+    valomir::AspectUtility::backgroundCam = nullptr;
+  }
+
+  // Registers a scene and loads it, then runs one empty frame so that start() has run.
+  void open(const std::string& name, const std::string& json) {
+    resources.scenes[name] = json;
+    ASSERT_TRUE(eng->loadSceneNow(name)) << lastError();
+    eng->frame(0.0);
+  }
+  // Runs `seconds` of game time in frames of one fixed step.
+  void run(double seconds) { eng->advance(seconds, engine::Engine::kFixedStep); }
+
+  engine::GameObject* find(const std::string& path) const {
+    return eng->scene() ? eng->scene()->find(path) : nullptr;
+  }
+  engine::GameObject& obj(const std::string& path) const {
+    engine::GameObject* o = find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  template <class T>
+  T* get(const std::string& path) const {
+    engine::GameObject* o = find(path);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+  // The text of the first text widget at or below `path`.
+  std::string textAt(const std::string& path) const {
+    engine::GameObject* o = find(path);
+    engine::Text* t = o ? o->getComponentInChildren<engine::Text>() : nullptr;
+    return t ? t->text() : std::string("<no text at " + path + ">");
+  }
+  // Presses a button; the test fails when it cannot be pressed.
+  void click(const std::string& path) {
+    std::string why;
+    ASSERT_TRUE(eng->click(obj(path), &why)) << path << ": " << why;
+  }
+  bool logged(const std::string& part) const { return countLogged(part) > 0; }
+  int countLogged(const std::string& part) const {
+    int n = 0;
+    for (const auto& line : log.all()) n += line.find(part) != std::string::npos;
+    return n;
+  }
+  std::string lastError() const {
+    std::string out;
+    for (const auto& line : log.all())
+      if (line.rfind("ERROR", 0) == 0) out = line;
+    return out;
+  }
+
+  engine::Log log;
+  engine::MemoryPrefStore prefs;
+  MemoryResources resources;
+  engine::Settings settings;
+  engine::AppInfo app;
+  engine::GameClock gameClock;
+  engine::VirtualWallClock wall{1'700'000'000'000'000, gameClock};
+  engine::Random random{7};
+  RecordingOs os;
+  engine::Screen screen;
+  RecordingSpeech speech;
+  engine::Context ctx;
+  std::unique_ptr<engine::Engine> eng;
+};
+
+}  // namespace shellworld
