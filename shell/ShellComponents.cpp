@@ -2,7 +2,9 @@
 #include "engine/ComponentRegistry.h"
 #include "shell/Appear.h"
 #include "shell/AspectUtility.h"
+#include "shell/BackButton.h"
 #include "shell/ButtonDropdown.h"
+#include "shell/ButtonPressEventTrigger.h"
 #include "shell/Destroy.h"
 #include "shell/DialogAbout.h"
 #include "shell/DialogDefault.h"
@@ -18,6 +20,8 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
   registry.add<DialogDefault>();
   registry.add<DialogAbout>();
   registry.add<ButtonDropdown>();
+  registry.add<BackButton>();
+  registry.add<ButtonPressEventTrigger>();
   registry.add<LongPressEventTrigger>();
   registry.add<Appear>();
   registry.add<LoadingEffect>();
