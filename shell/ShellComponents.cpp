@@ -12,6 +12,7 @@
 #include "shell/Gradient.h"
 #include "shell/LoadingEffect.h"
 #include "shell/LongPressEventTrigger.h"
+#include "shell/TemplateLoader.h"
 
 namespace valomir {
 
@@ -28,6 +29,7 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
   registry.add<Gradient>();
   registry.add<AspectUtility>();
   registry.add<Destroy>();
+  registry.add<TemplateLoader>();
 }
 
 }  // namespace valomir
