@@ -1,6 +1,8 @@
 // valomir: the game's executable. Reads the command line, then prints what was asked
 // (--help, --version, --paths), writes a screenshot (--screenshot), runs the game headless
 // under the JSON-lines driver (--headless), or plays it in a window.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 
@@ -23,6 +25,13 @@ int printPaths(const valomir::CommandLine& options) {
             << "log file: " << AppContext::logFileFor(options).string() << '\n'
             << "assets folder: " << AppContext::assetsDirFor(options).string() << '\n';
   return 0;
+}
+
+// A run without a window makes no sound: the dummy device keeps the sound card (and the
+// complaints of its library when there is none) out of replays and tests. SDL_AUDIODRIVER
+// in the environment still decides.
+void silenceHeadlessSound() {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_DEFAULT);
 }
 
 // Drawing without a display: the software renderer behind the context's screen, so that
@@ -53,6 +62,7 @@ class HeadlessDrawing {
 // The game without a window: the driver reads requests on stdin until quit or the end of
 // input. stdout carries nothing but its answers.
 int runHeadless(const valomir::CommandLine& options) {
+  silenceHeadlessSound();
   valomir::AppContext app(options);
   HeadlessDrawing drawing(app);
   app.loadStartScene();
@@ -65,6 +75,7 @@ int runHeadless(const valomir::CommandLine& options) {
 // The start scene after one second of game time, drawn without a display into a PNG file.
 int runScreenshot(valomir::CommandLine options) {
   options.headless = true;
+  silenceHeadlessSound();
   valomir::AppContext app(options);
   HeadlessDrawing drawing(app);
   if (!app.loadStartScene()) {

@@ -12,6 +12,7 @@
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
@@ -144,5 +145,20 @@ void BM_FrameUpdateAndDraw60Widgets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameUpdateAndDraw60Widgets)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a screen: every picture resampled to its size and every text rendered
+// (what start-up and a scene switch pay once), here with a full-screen background picture.
+void BM_FirstFrame60Widgets(benchmark::State& state) {
+  Screen60 s;
+  if (!s.ok) return state.SkipWithError("the bench scene did not load");
+  s.resources.sprites["bg"] = makeSprite("bg", 180);
+  auto* bg = s.engine->scene()->find("Bg")->getComponent<engine::Image>();
+  bg->setSprite(s.resources.sprites["bg"]);
+  for (auto _ : state) {
+    engine::Renderer fresh(s.resources, s.log);
+    benchmark::DoNotOptimize(fresh.draw(s.engine->scene()));
+  }
+}
+BENCHMARK(BM_FirstFrame60Widgets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process figures of the game against the budgets of the design guide:
-#   start to first drawn frame (a --screenshot run, which also plays 1 s of game time),
-#   peak memory of that run, and idle CPU and peak memory of the window over 5 s under Xvfb.
+#   start to first drawn frame (a --screenshot run, which also plays 1 s of game time and
+#   encodes the PNG; and the window's own log line under Xvfb), peak memory of the
+#   screenshot run, and idle CPU and peak memory of the window over 5 s under Xvfb, once the
+#   start screen's opening animations and toasts are over.
 # Usage: bench/measure.sh [build dir] [scene]   (defaults: build/release, the start scene)
 # Installs nothing: without xvfb-run the window figures are skipped.
 set -euo pipefail
@@ -42,7 +44,31 @@ echo "== peak memory of the screenshot run"
 rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 echo "  max RSS: $((rss / 1024)) MB   (budget for a whole game: 80 MB)"
 
-echo "== idle window (Xvfb): CPU over 5 s after 2 s of start-up"
+echo "== peak memory of a whole game through the driver (ten questions, a drawn frame each)"
+{
+  echo '{"cmd":"load","scene":"GameSceneGame1"}'
+  echo '{"cmd":"advance","seconds":0.5}'
+  for q in 1 2 3 4 5 6 7 8 9 10; do
+    echo '{"cmd":"advance","seconds":0.7}'
+    echo '{"cmd":"key","key":"1"}'
+    echo '{"cmd":"key","key":"Return"}'
+    echo '{"cmd":"advance","seconds":1.1}'
+    echo "{\"cmd\":\"screenshot\",\"file\":\"$work/q$q.png\"}"
+    echo '{"cmd":"click","name":"buttonNextFinish"}'
+  done
+  echo '{"cmd":"advance","seconds":2}'
+  echo "{\"cmd\":\"screenshot\",\"file\":\"$work/finish.png\"}"
+  echo '{"cmd":"scene"}'
+  echo '{"cmd":"quit"}'
+} >"$work/game.jsonl"
+/usr/bin/time -v "$exe" --headless --drive --data-dir "$work/game" --seed 7 <"$work/game.jsonl" \
+  >"$work/game.out" 2>"$work/game.time"
+rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/game.time")
+shots=$(grep -c '"ok":true,"file"' "$work/game.out" || true)
+echo "  max RSS: $((rss / 1024)) MB over $shots drawn frames; ended on $(tail -2 "$work/game.out" | head -1)"
+echo "  (budget: 80 MB)"
+
+echo "== window under Xvfb: first frame, then idle CPU over 5 s after 6 s of start-up"
 if ! command -v xvfb-run >/dev/null; then
   echo "  skipped: no xvfb-run (tools/setup.sh installs xvfb)"
   exit 0
@@ -59,7 +85,9 @@ done
 if [ -z "$pid" ]; then
   echo "  the window did not start:"; sed 's/^/    /' "$work/window.txt"; exit 1
 fi
-sleep 2
+sleep 6
+shown=$(grep -o 'first frame shown [0-9-]* ms' "$work/window.txt" | grep -o '[0-9-]*' || true)
+echo "  start to first frame shown in the window: ${shown:-?} ms   (budget: 150 ms)"
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks); s0=$(date +%s%N)

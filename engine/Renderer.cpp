@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -118,75 +119,93 @@ Rect canvasRect(const CanvasLayout& l) {
       static_cast<int>(std::lround(l.centreX + hw)), static_cast<int>(std::lround(l.centreY + hh))};
 }
 
-// Premultiplied float pixels, for resampling without dark fringes at transparent edges.
+// Premultiplied 8-bit pixels, for resampling without dark fringes at transparent edges.
 struct Pixels {
   int w = 0, h = 0;
-  std::vector<float> p;  // r, g, b, a per pixel, colour premultiplied by alpha
-  float* at(int x, int y) { return &p[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  std::vector<std::uint8_t> p;  // r, g, b, a per pixel, colour premultiplied by alpha
+  const std::uint8_t* at(int x, int y) const {
+    return &p[(static_cast<std::size_t>(y) * w + x) * 4];
+  }
 };
 
 Pixels premultiplied(const ImageData& img) {
-  Pixels out{img.width, img.height, {}};
-  out.p.resize(img.rgba.size());
-  for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-    const float a = img.rgba[i + 3] / 255.0f;
-    out.p[i] = img.rgba[i] * a;
-    out.p[i + 1] = img.rgba[i + 1] * a;
-    out.p[i + 2] = img.rgba[i + 2] * a;
-    out.p[i + 3] = a;
+  Pixels out{img.width, img.height, img.rgba};
+  for (std::size_t i = 0; i < out.p.size(); i += 4) {
+    const unsigned a = out.p[i + 3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c)
+      out.p[i + c] = static_cast<std::uint8_t>((out.p[i + c] * a + 127) / 255);
   }
   return out;
 }
 
 // Halves the width and/or the height by averaging pairs.
-Pixels halve(Pixels& in, bool x, bool y) {
+Pixels halve(const Pixels& in, bool x, bool y) {
   Pixels out{x ? in.w / 2 : in.w, y ? in.h / 2 : in.h, {}};
   out.p.resize(static_cast<std::size_t>(out.w) * out.h * 4);
+  const unsigned n = (x ? 2 : 1) * (y ? 2 : 1);
+  std::uint8_t* o = out.p.data();
   for (int j = 0; j < out.h; ++j)
-    for (int i = 0; i < out.w; ++i) {
-      float* o = out.at(i, j);
+    for (int i = 0; i < out.w; ++i, o += 4) {
       const int sx = x ? 2 * i : i, sy = y ? 2 * j : j;
-      const int n = (x ? 2 : 1) * (y ? 2 : 1);
-      for (int c = 0; c < 4; ++c) {
-        float sum = in.at(sx, sy)[c];
-        if (x) sum += in.at(sx + 1, sy)[c];
-        if (y) sum += in.at(sx, sy + 1)[c];
-        if (x && y) sum += in.at(sx + 1, sy + 1)[c];
-        o[c] = sum / n;
+      const std::uint8_t* a = in.at(sx, sy);
+      const std::uint8_t* b = x ? in.at(sx + 1, sy) : a;
+      const std::uint8_t* c = y ? in.at(sx, sy + 1) : a;
+      const std::uint8_t* d = x && y ? in.at(sx + 1, sy + 1) : a;
+      for (int k = 0; k < 4; ++k) {
+        unsigned sum = a[k];
+        if (x) sum += b[k];
+        if (y) sum += c[k];
+        if (x && y) sum += d[k];
+        o[k] = static_cast<std::uint8_t>((sum + n / 2) / n);
       }
     }
   return out;
 }
 
 // The picture at w x h: halved while it is at least twice too large (an average of every
-// source pixel, no aliasing), then bilinear.
-ImageData resample(const ImageData& img, int w, int h) {
+// source pixel, no aliasing), then bilinear (SDL's stretch, on premultiplied colour so that
+// transparent edges get no dark fringe); its colour multiplied by (cr, cg, cb) / 255.
+// `opaque` tells whether every pixel came out opaque. Empty when SDL cannot stretch.
+ImageData resample(const ImageData& img, int w, int h, Uint8 cr, Uint8 cg, Uint8 cb, bool& opaque) {
   Pixels cur = premultiplied(img);
   while (cur.w >= 2 * w || cur.h >= 2 * h) cur = halve(cur, cur.w >= 2 * w, cur.h >= 2 * h);
   ImageData out;
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  for (int j = 0; j < h; ++j) {
-    const float fy = std::clamp((j + 0.5f) * cur.h / h - 0.5f, 0.0f, cur.h - 1.0f);
-    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, cur.h - 1);
-    const float ty = fy - y0;
-    for (int i = 0; i < w; ++i) {
-      const float fx = std::clamp((i + 0.5f) * cur.w / w - 0.5f, 0.0f, cur.w - 1.0f);
-      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, cur.w - 1);
-      const float tx = fx - x0;
-      float v[4];
-      for (int c = 0; c < 4; ++c) {
-        const float top = cur.at(x0, y0)[c] * (1 - tx) + cur.at(x1, y0)[c] * tx;
-        const float bottom = cur.at(x0, y1)[c] * (1 - tx) + cur.at(x1, y1)[c] * tx;
-        v[c] = top * (1 - ty) + bottom * ty;
-      }
-      std::uint8_t* o = &out.rgba[(static_cast<std::size_t>(j) * w + i) * 4];
-      const float a = v[3];
-      for (int c = 0; c < 3; ++c)
-        o[c] = a > 0 ? static_cast<std::uint8_t>(std::clamp(v[c] / a + 0.5f, 0.0f, 255.0f)) : 0;
-      o[3] = static_cast<std::uint8_t>(std::clamp(a * 255 + 0.5f, 0.0f, 255.0f));
-    }
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cur.p.data(), cur.w, cur.h, 32, cur.w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool stretched = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  if (!stretched) return {};
+  // 1 / alpha in 16.16, to leave premultiplied colour without a division per channel.
+  static const auto inverse = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (unsigned a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
+    return t;
+  }();
+  const bool tinted = cr != 255 || cg != 255 || cb != 255;
+  const unsigned tint[3] = {cr, cg, cb};
+  std::uint8_t* o = out.rgba.data();
+  const std::size_t n = out.rgba.size();
+  unsigned allAlpha = 255;
+  for (std::size_t i = 3; i < n; i += 4) allAlpha &= o[i];
+  opaque = allAlpha == 255;
+  if (opaque && !tinted) return out;
+  for (std::size_t i = 0; i < n; i += 4) {
+    const unsigned a = o[i + 3];
+    if (a != 255)
+      for (int k = 0; k < 3; ++k)
+        o[i + k] =
+            a ? static_cast<std::uint8_t>(std::min(255u, (o[i + k] * inverse[a] + 32768) >> 16))
+              : 0;
+    if (tinted)
+      for (int k = 0; k < 3; ++k)
+        o[i + k] = static_cast<std::uint8_t>((o[i + k] * tint[k] + 127) / 255);
   }
   return out;
 }
@@ -234,6 +253,7 @@ struct Renderer::Impl {
 
   // Per frame.
   SDL_Renderer* r = nullptr;
+  SDL_Surface* pixels = nullptr;  // what a software renderer draws into, when we may touch it
   CanvasLayout layout;
   Rect clip;
   Rect clipSet{-1, -1, -1, -1};
@@ -341,14 +361,9 @@ struct Renderer::Impl {
     slot = {};
     slot.sprite = sprite;
     slot.lastUsed = frame;
-    ImageData img = resample(sprite->image, w, h);
-    bool opaque = true;
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
-      img.rgba[i] = static_cast<std::uint8_t>((img.rgba[i] * cr + 127) / 255);
-      img.rgba[i + 1] = static_cast<std::uint8_t>((img.rgba[i + 1] * cg + 127) / 255);
-      img.rgba[i + 2] = static_cast<std::uint8_t>((img.rgba[i + 2] * cb + 127) / 255);
-      opaque = opaque && img.rgba[i + 3] == 255;
-    }
+    bool opaque = false;
+    ImageData img = resample(sprite->image, w, h, cr, cg, cb, opaque);
+    if (img.empty()) return nullptr;
     slot.opaque = opaque;
     slot.texture = textureOf(img, sprite->name);
     return slot.texture ? &slot : nullptr;
@@ -636,7 +651,7 @@ struct Renderer::Impl {
   }
 
   void fill(const Rect& rect, Color c) {
-    if (r == soft && softSurface && c.a < 1) return blendFill(rect, c);
+    if (pixels && c.a < 1) return blendFill(rect, c);
     SDL_SetRenderDrawBlendMode(r, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, byteOf(c.r), byteOf(c.g), byteOf(c.b), byteOf(c.a));
     const SDL_Rect s = rect.sdl();
@@ -646,17 +661,16 @@ struct Renderer::Impl {
   // A translucent fill straight into the software picture: SDL's own blended fill is several
   // times slower, and dimmed backdrops behind dialogs cover the whole screen.
   void blendFill(const Rect& rect, Color c) {
-    Rect area = rect.intersect({0, 0, softSurface->w, softSurface->h});
+    Rect area = rect.intersect({0, 0, pixels->w, pixels->h});
     if (clipSet.x0 >= 0) area = area.intersect(clipSet);
     const Uint32 a = byteOf(c.a);
     if (area.empty() || a == 0) return;
     SDL_RenderFlush(r);
     const Uint32 inv = 255 - a;
     const Uint32 sr = byteOf(c.r) * a, sg = byteOf(c.g) * a, sb = byteOf(c.b) * a;
-    auto* base = static_cast<Uint8*>(softSurface->pixels);
+    auto* base = static_cast<Uint8*>(pixels->pixels);
     for (int y = area.y0; y < area.y1; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * softSurface->pitch);
+      auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * pixels->pitch);
       for (int x = area.x0; x < area.x1; ++x) {
         const Uint32 d = row[x];
         // x / 255 as (x + 128) * 257 >> 16, exact for the products that occur here.
@@ -784,7 +798,23 @@ struct Renderer::Impl {
     fill(rect, c);
   }
 
+  // The surface under a software renderer (ours, or a window's), when it is 32-bit with red
+  // in the third byte as the fast fills expect; null otherwise.
+  SDL_Surface* softwarePixels() {
+    SDL_Surface* s = nullptr;
+    if (r == soft) {
+      s = softSurface;
+    } else if (software) {
+      if (SDL_Window* w = SDL_RenderGetWindow(r)) s = SDL_GetWindowSurface(w);
+    }
+    if (!s || SDL_MUSTLOCK(s)) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
+  }
+
   void drawFrame(const Scene* scene, int width, int height) {
+    pixels = softwarePixels();
+    if (pixels && (pixels->w != width || pixels->h != height)) pixels = nullptr;
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
     const Rect whole{0, 0, width, height};

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 
@@ -112,13 +114,26 @@ void TextCache::endFrame() {
   }
 }
 
-TTF_Font* TextCache::font(const std::filesystem::path& file) {
-  auto [it, fresh] = fonts_.try_emplace(file.string(), nullptr);
-  if (fresh && ttfReady_) {
-    // Opened at one size; the size is set per text, which is cheap in SDL_ttf.
-    it->second = TTF_OpenFont(it->first.c_str(), 16);
-    if (!it->second) log_.error("Text: cannot open the font " + it->first + ": " + TTF_GetError());
+TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
+  if (!ttfReady_) return nullptr;
+  auto [it, fresh] = fonts_.try_emplace({file.string(), size}, nullptr);
+  if (!fresh) return it->second;
+  // The file is read once and every size opens from memory: FreeType reading through a
+  // file would seek and read for each glyph.
+  auto [data, loaded] = fontData_.try_emplace(file.string());
+  if (loaded) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    data->second = bytes.str();
+    if (!in || data->second.empty()) log_.error("Text: cannot read the font " + file.string());
   }
+  if (data->second.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  it->second = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (!it->second && reported_.insert(file.string()).second)
+    log_.error("Text: cannot open the font " + file.string() + ": " + TTF_GetError());
+  if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
   return it->second;
 }
 
@@ -139,12 +154,13 @@ std::vector<std::string> TextCache::layoutLines(TTF_Font* font, const std::strin
   return lines;
 }
 
-bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Renderer* renderer) {
+bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* renderer) {
   const int wrapWidth = r.wrap ? r.widthPx : 0;
   // Whether the text fits the box at `size`; a word broken in two does not count as
   // fitting while `wholeWords` is asked for.
   auto fits = [&](int size, bool wholeWords, std::vector<std::string>& lines) {
-    TTF_SetFontSize(f, size);
+    TTF_Font* f = font(r.font, size);
+    if (!f) return false;
     bool broke = false;
     lines = layoutLines(f, r.text, wrapWidth, &broke);
     if (wholeWords && broke) return false;
@@ -183,6 +199,8 @@ bool TextCache::render(TTF_Font* f, const TextRequest& r, TextImage& out, SDL_Re
     if (size == 0) size = half;
     fits(size, false, lines);
   }
+  TTF_Font* f = font(r.font, size);
+  if (!f) return false;
 
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -218,10 +236,9 @@ const TextImage* TextCache::get(SDL_Renderer* renderer, const TextRequest& reque
   }
   Entry entry;
   entry.lastUsed = frame_;
-  if (TTF_Font* f = font(request.font)) {
-    if (!render(f, request, entry.image, renderer) && reported_.insert(request.text).second)
-      log_.warn("Text: cannot render \"" + request.text + "\": " + TTF_GetError());
-  }
+  if (font(request.font, std::max(1, request.sizePx)) && !render(request, entry.image, renderer) &&
+      reported_.insert(request.text).second)
+    log_.warn("Text: cannot render \"" + request.text + "\": " + TTF_GetError());
   // A failure is cached too, so a bad text is not retried every frame.
   auto& stored = entries_.emplace(std::move(key), entry).first->second;
   return stored.image.texture ? &stored.image : nullptr;

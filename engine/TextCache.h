@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Text.h"
@@ -77,12 +78,13 @@ class TextCache {
     TextImage image;
     unsigned long long lastUsed = 0;
   };
-  TTF_Font* font(const std::filesystem::path& file);
-  bool render(TTF_Font* font, const TextRequest& request, TextImage& out, SDL_Renderer* renderer);
+  TTF_Font* font(const std::filesystem::path& file, int size);
+  bool render(const TextRequest& request, TextImage& out, SDL_Renderer* renderer);
 
   Log& log_;
   bool ttfReady_ = false;
-  std::map<std::string, TTF_Font*> fonts_;  // by file; null when it failed to open
+  std::map<std::string, std::string> fontData_;             // font files' bytes, by file
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file and size; null: failed
   std::unordered_map<std::string, Entry> entries_;
   std::set<std::string> reported_;  // texts whose failure was already logged
   unsigned long long frame_ = 0;

@@ -1,9 +1,13 @@
 #include "engine/Window.h"
 
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Animation.h"
 #include "engine/AppInfo.h"
@@ -23,6 +27,25 @@ constexpr int kDefaultHeight = 800;
 
 void logLine(Engine& engine, LogLevel level, const std::string& line) {
   if (Log* log = engine.ctx().log) log->write(level, line);
+}
+
+// Milliseconds since the process started (from the kernel's start time, to 10 ms), or -1.
+long long millisSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which is in parentheses and may hold spaces.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long startTicks = 0;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) startTicks = std::stoull(field);
+  timespec now{};
+  if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double started =
+      static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<long long>((now.tv_sec + now.tv_nsec / 1e9 - started) * 1000);
 }
 
 }  // namespace
@@ -70,9 +93,18 @@ bool Window::open(const WindowOptions& options) {
     logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
     return false;
   }
-  if (!options.software)
+  const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
+  if (chosen && *chosen) {
+    target_ = SDL_CreateRenderer(window_, -1, 0);
+  } else if (!options.software) {
     target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!target_) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!target_) {
+    // Otherwise SDL shows the software picture through a graphics-card texture, which loads
+    // the GL stack (tens of megabytes) to copy a few hundred kilobytes per frame.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!target_) {
     logLine(engine_, LogLevel::Error,
             std::string("Window: no renderer for the window: ") + SDL_GetError());
@@ -80,7 +112,8 @@ bool Window::open(const WindowOptions& options) {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(target_, &info) == 0)
-    logLine(engine_, LogLevel::Debug, std::string("Window: drawing with ") + info.name);
+    logLine(engine_, LogLevel::Info,
+            std::string("Window: drawing with the ") + info.name + " renderer");
 
   if (ctx.resources) {
     if (SpritePtr icon = ctx.resources->sprite("ic_launcher"); icon && !icon->image.empty()) {
@@ -239,7 +272,10 @@ void Window::tick(double t) {
   if (forceDraw_ || engine_.needsRedraw()) {
     if (renderer_.draw(engine_.scene())) {
       SDL_RenderPresent(target_);
-      ++stats_.draws;
+      if (++stats_.draws == 1)
+        logLine(engine_, LogLevel::Info,
+                "Window: first frame shown " + std::to_string(millisSinceProcessStart()) +
+                    " ms after start");
       drew = true;
     }
     engine_.clearRedraw();

@@ -30,8 +30,10 @@ struct WindowOptions {
   int height = 0;
   // Scene loaded once the window is up, so that the screen's real size is known to it.
   std::string startScene;
-  // Draw with SDL's software renderer instead of the graphics card.
-  bool software = false;
+  // Draw with SDL's software renderer (light on memory, the same pixels as screenshots);
+  // false lets SDL pick a graphics-card renderer. SDL_RENDER_DRIVER in the environment,
+  // when set, chooses instead.
+  bool software = true;
 };
 
 // Counts of the loop's work (tests and measurements).

@@ -1,9 +1,12 @@
 #include "game/CanvasGame.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "catalogue/ReadFromResources.h"
+#include "coins/CoinsHelper.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Context.h"
@@ -17,13 +20,17 @@
 #include "engine/Resources.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "game/DailyChallenge.h"
 #include "game/Frases.h"
 #include "game/GamePref.h"
+#include "game/GameStats.h"
 #include "game/MoveEffect.h"
 #include "game/Points.h"
 #include "game/PriceRandom.h"
+#include "game/StringUtil.h"
 #include "game/Timer.h"
 #include "language/Idioma.h"
+#include "language/TextScript.h"
 #include "services/PlayGames.h"
 #include "shell/Logs.h"
 #include "shell/Util.h"
@@ -139,11 +146,36 @@ void CanvasGame::fields(engine::FieldBinder& f) {
   f.field("isTrueButton", isTrueButton);
   f.field("esCorrecte", esCorrecte);
   f.field("priceAjuda", priceAjuda);
+  f.field("panelAjuda", panelAjuda);
+  f.field("textAjuda", textAjuda);
+  f.field("textsPriceAjuda", textsPriceAjuda);
 
   f.method("buttonClick", [this](const std::string& num) { buttonClick(num); });
   f.method("buttonClickDeleteAll", [this](const std::string&) { buttonClickDeleteAll(); });
   f.method("buttonClickDeleteOne", [this](const std::string&) { buttonClickDeleteOne(); });
-  f.method("buttonClickValidate", [this](const std::string&) { buttonClickValidate(); });
+  // Without an argument it submits the typed answer; the price buttons pass their number.
+  f.method("buttonClickValidate", [this](const std::string& num) {
+    if (num.empty()) {
+      buttonClickValidate();
+      return;
+    }
+    int n = 0;
+    const auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
+    if (ec != std::errc() || end != num.data() + num.size()) {
+      Logs::error("CanvasGame: price button number \"" + num + "\" is not a number");
+      return;
+    }
+    buttonClickValidate(n);
+  });
+  f.method("buttonConfirmTrueFalse", [this](const std::string& isTrue) {
+    if (isTrue != "true" && isTrue != "false") {
+      Logs::error("CanvasGame: answer button sends \"" + isTrue + "\", not true or false");
+      return;
+    }
+    buttonConfirmTrueFalse(isTrue == "true");
+  });
+  f.method("buttonClickHelp50", [this](const std::string&) { buttonClickHelp50(); });
+  f.method("buttonClickNewPregunta", [this](const std::string&) { buttonClickNewPregunta(); });
   f.method("ButtonClickNext", [this](const std::string&) { ButtonClickNext(); });
   f.method("ButtonClickOpenURL", [this](const std::string&) { ButtonClickOpenURL(); });
   f.method("correctSound", [this](const std::string&) { correctSound(); });
@@ -182,12 +214,23 @@ void CanvasGame::start() {
   setPoints();
   setText(textNivell, "");
 
+  if (GamePref::getNivell() == 1)
+    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
   if (getNewRandomItemFromResources()) showItem();
   setCanvas();
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
+  if (DailyChallenge::playing) {
+    std::optional<Item> daily = DailyChallenge::itemFor(GamePref::getNivell());
+    if (!daily) return false;
+    item = std::move(daily);
+    return true;
+  }
   std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
+  // Four different prices cannot be made for a product priced 0.
+  if (drawn && !(drawn->preu() > 0) && GamePref::getGameMode() == GamePref::TEMA_JOC_2_4ANWSERS)
+    drawn = drawPricedItem();
   if (!drawn) {
     Logs::error("CanvasGame: no product left to draw");
     return false;
@@ -218,6 +261,7 @@ void CanvasGame::showItem() {
   }
   getNewPregunta();
   show(loading, false);
+  prepareAnswer();
 }
 
 void CanvasGame::setCanvas() {
@@ -256,6 +300,11 @@ void CanvasGame::setPoints() {
 
 void CanvasGame::ButtonClickNext() {
   if (GamePref::getNivell() > nivellMax) {
+    if (DailyChallenge::playing) {
+      DailyChallenge::finish();
+      engine().loadScene(DailyChallenge::kScene);
+      return;
+    }
     engine().loadScene(kFinishScene);
     return;
   }
@@ -271,6 +320,7 @@ void CanvasGame::ButtonClickOpenURL() {
 
 void CanvasGame::onDisable() {
   Util::screenOff();
+  DailyChallenge::leaveGame();
 }
 
 void CanvasGame::correctSound() {
@@ -394,6 +444,19 @@ void CanvasGame::buttonClickValidate() {
 
 bool CanvasGame::onKey(const engine::KeyEvent& key) {
   const std::string& k = key.key;
+  // The choice modes press their buttons, so a removed or closed button stays unpressable.
+  if (shown(canvas4Answers) && k.size() == 1 && k[0] >= '1' && k[0] <= '4') {
+    pressButton(getButton(k[0] - '0'));
+    return true;
+  }
+  if (shown(canvasTrueFalse) && (k == "Left" || k == "Right")) {
+    pressButton(k == "Left" ? b1MoreLess : b2MoreLess);
+    return true;
+  }
+  if (k == "H") {
+    buttonClickNewPregunta();
+    return true;
+  }
   if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || k[0] == '.')) {
     if (!shown(canvasNumbers)) return false;
     buttonClick(k);
@@ -442,6 +505,10 @@ void CanvasGame::finishGame() {
   const int mode = GamePref::getGameMode();
   const int timePoints = timer ? Points::get(*timer, 1000) : 50;
   const int points = grade(mode, a, p, timePoints);
+  const int nivell = GamePref::getNivell();
+  GameStats::recordAnswer(mode, item ? item->category_int() : 0, a, p, esCorrecte, points, nivell,
+                          nivellMax);
+  DailyChallenge::recordAnswer(nivell, a, p, points);
 
   if (esCorrecte) PlayGames::unlockArchievement(true);
   if (textPoints) {
@@ -579,6 +646,185 @@ void CanvasGame::showInfoComplete() {
   show(textPoints, true);
   show(imageInfo, textInfo && !textInfo->text().empty());
   setPoints();
+}
+
+// ---------------------------------------------------------------------------------------
+// The choice modes and the hints
+
+namespace {
+
+// Attempts at a made-up price that differs from those already on the buttons; a real
+// price of at least 0.01 needs a handful, so running out means a price of 0 got through.
+constexpr int kMaxPriceAttempts = 10000;
+// Seconds the "no_coins" toast stays.
+constexpr float kNoCoinsToastSeconds = 1.5f;
+
+bool isChoiceMode34(int mode) {
+  return mode == GamePref::TEMA_JOC_3_TRUE_FALSE || mode == GamePref::TEMA_JOC_4_MORE_OR_LESS;
+}
+
+engine::Text* labelOf(const engine::Button* button) {
+  return button ? button->gameObject().getComponentInChildren<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<Item> CanvasGame::drawPricedItem() const {
+  const int chosen = GamePref::getCategory();
+  auto priced = [&](int categori) {
+    std::vector<Item> left;
+    for (const std::string& line : ReadFromResources::getItemsCategori(categori)) {
+      const std::string key = ReadFromResources::productKey(line);
+      if (std::find(premis.begin(), premis.end(), key) != premis.end()) continue;
+      std::optional<Item> product = ReadFromResources::itemFromLine(line, chosen);
+      if (product && product->preu() > 0) left.push_back(std::move(*product));
+    }
+    return left;
+  };
+  std::vector<Item> left = priced(chosen);
+  if (left.empty() && chosen != 0) left = priced(0);
+  if (left.empty()) {
+    Logs::error("CanvasGame: no product with a price left for four prices");
+    return std::nullopt;
+  }
+  return left[ctx().random->range(0, static_cast<int>(left.size()))];
+}
+
+std::string CanvasGame::buttonLabel(const engine::Button* button) const {
+  const engine::Text* label = labelOf(button);
+  return label ? label->text() : "";
+}
+
+void CanvasGame::pressButton(engine::Button* button) {
+  if (button) engine().click(button->gameObject());
+}
+
+void CanvasGame::setButtonAnswers() {
+  if (!item) return;
+  const float preu = item->preu();
+  std::vector<std::string> prices{PriceRandom::formatF2(preu)};
+  for (int attempt = 0; prices.size() < 4 && attempt < kMaxPriceAttempts; ++attempt) {
+    std::string made = createPriceRandom(preu);
+    if (std::find(prices.begin(), prices.end(), made) == prices.end())
+      prices.push_back(std::move(made));
+  }
+  if (prices.size() < 4)
+    Logs::error("CanvasGame: only " + std::to_string(prices.size()) + " different prices for " +
+                item->imatge() + "; the other buttons stay away");
+  StringUtil::Shuffle(prices);
+  for (int i = 0; i < 4; ++i) {
+    engine::Button* button = getButton(i + 1);
+    const bool used = i < static_cast<int>(prices.size());
+    // The answer is empty here, so each label is the plain price text.
+    setText(labelOf(button), used ? getAnswerWithMoneda(prices[i]) : "");
+    show(button, used);
+    setInteractable(button, used);
+  }
+}
+
+void CanvasGame::prepareAnswer() {
+  isAjuda50Used_ = false;
+  shownAnswer_.clear();
+  setText(textAjuda, "");
+  show(panelAjuda, false);
+  for (engine::Text* price : textsPriceAjuda) setText(price, std::to_string(priceAjuda));
+  if (!item) return;
+  try {
+    const int mode = GamePref::getGameMode();
+    const float preu = item->preu();
+    if (mode == GamePref::TEMA_JOC_2_4ANWSERS) {
+      setButtonAnswers();
+    } else if (mode == GamePref::TEMA_JOC_3_TRUE_FALSE) {
+      const bool real = ctx().random->range(0, 1000) < 500;
+      shownAnswer_ =
+          getAnswerWithMoneda(real ? PriceRandom::formatF2(preu) : createPriceRandom(preu));
+      setAnswerText(shownAnswer_);
+    } else if (mode == GamePref::TEMA_JOC_4_MORE_OR_LESS) {
+      shownAnswer_ = getAnswerWithMoneda(createPriceRandom(preu));
+      setAnswerText(shownAnswer_);
+      // The same two buttons ask "true or false?" in mode 3; here they ask which way.
+      for (auto [button, tag] : {std::pair{b1MoreLess, "more"}, std::pair{b2MoreLess, "less"}}) {
+        TextScript* label =
+            button ? button->gameObject().getComponentInChildren<TextScript>() : nullptr;
+        if (label) label->setTagName(tag);
+      }
+    }
+  } catch (const std::exception& e) {
+    Logs::error(std::string("Es Controlat: ") + e.what());
+  }
+}
+
+void CanvasGame::buttonClickValidate(int num) {
+  if (isValidate) return;
+  engine::Button* button = getButton(num);
+  // A price the fifty-fifty took away can no longer be chosen.
+  if (!button || !button->gameObject().activeInHierarchy()) return;
+  setAnswerText(buttonLabel(button));
+  buttonClickValidate();
+}
+
+void CanvasGame::buttonConfirmTrueFalse(bool isTrue) {
+  if (isValidate) return;
+  isTrueButton = isTrue;
+  buttonClickValidate();
+}
+
+void CanvasGame::buttonClickHelp50() {
+  // A hint helps with an open question only; after the answer it would change nothing.
+  if (isValidate || !item || isAjuda50Used_) return;
+  if (!CoinsHelper::haveCoins(priceAjuda)) {
+    Util::showToast(this, Idioma::getText("no_coins"), kNoCoinsToastSeconds);
+    return;
+  }
+  if (GamePref::getGameMode() == GamePref::TEMA_JOC_2_4ANWSERS)
+    hideTwoWrongPrices();
+  else
+    showPriceRange();
+  isAjuda50Used_ = true;
+  CoinsHelper::downCoins(priceAjuda);
+}
+
+void CanvasGame::hideTwoWrongPrices() {
+  const std::string real = getPriceWithMoneda(PriceRandom::formatF2(correctAnswer));
+  std::vector<engine::Button*> wrong;
+  for (int num = 1; num <= 4; ++num) {
+    engine::Button* button = getButton(num);
+    if (button && button->gameObject().activeSelf() && buttonLabel(button) != real)
+      wrong.push_back(button);
+  }
+  for (int removed = 0; removed < 2 && !wrong.empty(); ++removed) {
+    const int at = ctx().random->range(0, static_cast<int>(wrong.size()));
+    show(wrong[at], false);
+    wrong.erase(wrong.begin() + at);
+  }
+}
+
+void CanvasGame::showPriceRange() {
+  // A window half the price wide, placed at random around it so that neither its middle
+  // nor its ends give the price away, with its ends rounded outward to a plain step.
+  const double preu = std::max(0.0, static_cast<double>(correctAnswer));
+  const double offset = ctx().random->range(0.1f, 0.4f);
+  const double step = preu >= 10 ? 1.0 : (preu >= 1 ? 0.1 : 0.01);
+  const double low = std::max(0.0, std::floor(preu * (1.0 - offset) / step) * step);
+  double high = std::ceil(preu * (1.5 - offset) / step) * step;
+  if (high <= low) high = low + step;
+  setText(textAjuda, getPriceWithMoneda(PriceRandom::formatF2(static_cast<float>(low))) +
+                         " \u2013 " +
+                         getPriceWithMoneda(PriceRandom::formatF2(static_cast<float>(high))));
+  show(panelAjuda, true);
+}
+
+void CanvasGame::buttonClickNewPregunta() {
+  if (isValidate || !item) return;
+  if (!CoinsHelper::haveCoins(priceAjuda)) {
+    Util::showToast(this, Idioma::getText("no_coins"), kNoCoinsToastSeconds);
+    return;
+  }
+  CoinsHelper::downCoins(priceAjuda);
+  getNewPregunta();
+  // In modes 3 and 4 the answer is the price put up to be judged, which stays with the
+  // rest of the question; clearing it would leave nothing to answer.
+  if (isChoiceMode34(GamePref::getGameMode())) setAnswerText(shownAnswer_);
 }
 
 }  // namespace valomir

@@ -97,6 +97,9 @@ class CanvasGame : public engine::Component {
   bool isTrueButton = true;                         // which more/less button was pressed
   bool esCorrecte = false;                          // verdict on the last answer
   int priceAjuda = 20;                              // price of a hint in coins
+  engine::GameObject* panelAjuda = nullptr;         // band of the price-range hint
+  engine::Text* textAjuda = nullptr;                // the price-range hint
+  std::vector<engine::Text*> textsPriceAjuda;       // the hint buttons' price labels
 
   // --- class-wide, read by the end-of-game summary ---
   static inline int score = 0;                         // running score of the game
@@ -116,6 +119,14 @@ class CanvasGame : public engine::Component {
   void ButtonClickNext();
   // Opens the product page (live products only, on the result panel).
   void ButtonClickOpenURL();
+  // A price button of mode 2 (1..4; any other number is b4): submits its price.
+  void buttonClickValidate(int num);
+  // An answer button of modes 3 and 4: b1MoreLess sends true, b2MoreLess false.
+  void buttonConfirmTrueFalse(bool isTrue);
+  // Fifty-fifty hint: two wrong prices go in mode 2, a price range shows in the others.
+  void buttonClickHelp50();
+  // Paid reset of the current question: the answer is cleared, the product stays.
+  void buttonClickNewPregunta();
 
   // --- operations used by grading and the choice modes ---
   // The number part of textAnswer; throws std::runtime_error when it has none to give.
@@ -146,6 +157,11 @@ class CanvasGame : public engine::Component {
   bool getNewRandomItemFromResources();
   // Shows `item` and sets the question up.
   void showItem();
+  // Labels b1..b4 with the real price and three different made-up ones, shuffled.
+  void setButtonAnswers();
+  // The answer of the mode for a question just set up: the four prices of mode 2, the
+  // shown price of modes 3 and 4; also closes the hints of the previous question.
+  void prepareAnswer();
 
   // --- lifecycle ---
   const char* typeName() const override { return "CanvasGame"; }
@@ -169,6 +185,18 @@ class CanvasGame : public engine::Component {
   std::string answerText() const;
   // Whether the current language puts the currency symbol first.
   bool isEnglish() const;
+  // An unplayed product with a price above 0 (mode 2 cannot offer four prices for 0).
+  std::optional<Item> drawPricedItem() const;
+  // The text of the label inside `button`, empty without one.
+  std::string buttonLabel(const engine::Button* button) const;
+  // Presses `button` as a pointer would (nothing when it is hidden or not interactable).
+  void pressButton(engine::Button* button);
+  // Fifty-fifty of mode 2: two of the wrong price buttons go, chosen at random.
+  void hideTwoWrongPrices();
+  // Fifty-fifty of modes 1, 3 and 4: a price range that holds the real price.
+  void showPriceRange();
+  bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
+  std::string shownAnswer_;     // the price put up in modes 3 and 4
 };
 
 }  // namespace valomir

@@ -3,8 +3,11 @@
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
 #include "game/CanvasSelectcategory.h"
+#include "game/DailyScreen.h"
 #include "game/MoveEffect.h"
 #include "game/SceneManagerLumor.h"
+#include "game/StartScreenExtras.h"
+#include "game/StatsScreen.h"
 #include "game/Timer.h"
 #include "game/buttonCategory.h"
 
@@ -18,6 +21,9 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<CanvasSelectcategory>();
   registry.add<buttonCategory>();
   registry.add<CanvasFinish>();
+  registry.add<DailyScreen>();
+  registry.add<StatsScreen>();
+  registry.add<StartScreenExtras>();
 }
 
 }  // namespace valomir

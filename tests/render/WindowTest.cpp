@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
@@ -227,6 +228,10 @@ TEST_F(WindowTest, WindowIsTheScreenWhileOpen) {
   ASSERT_NE(ctx.screen, &screen);
   EXPECT_EQ(ctx.screen->width(), 450);
   EXPECT_EQ(ctx.screen->height(), 800);
+  ctx.screen->setKeepAwake(true);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  ctx.screen->setKeepAwake(false);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
   window.reset();
   EXPECT_EQ(ctx.screen, &screen);
 }
@@ -247,6 +252,44 @@ TEST_F(WindowTest, WindowCaptureReadsWhatIsShownFromTheBottomLeft) {
   ASSERT_TRUE(region.has_value());
   EXPECT_EQ(region->height, 100);
   EXPECT_EQ(pixel(*region, 10, 10), kBlue);
+}
+
+TEST_F(WindowTest, ResizedWindowKeepsTheCanvasShapeWithBars) {
+  loadObjects(R"([{"name": "Canvas", "size": [720, 1280],
+                   "components": [{"type": "Image", "color": "#FFFFFF"}]}])");
+  SDL_SetWindowSize(window->sdlWindow(), 800, 800);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  window->handleEvent(resized);
+  EXPECT_EQ(ctx.screen->width(), 800);
+  auto shot = ctx.screen->capture();
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width, 800);
+  EXPECT_EQ(pixel(*shot, 100, 400), kBlack);  // 450 wide canvas in the middle
+  EXPECT_EQ(pixel(*shot, 400, 400), kWhite);
+  // Pointers follow the new fit: the window's centre is still the canvas origin.
+  const engine::Vec2 centre = window->toCanvas(400, 400);
+  EXPECT_NEAR(centre.x, 0, 0.01);
+  EXPECT_NEAR(centre.y, 0, 0.01);
+  EXPECT_NEAR(window->toCanvas(175, 0).x, -360, 0.6);
+}
+
+TEST(WindowSound, NoAudioDeviceStaysSilent) {
+  // An audio system that cannot start must neither stop the game nor make noise about it.
+  const char* before = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+  {
+    engine::MixerAudio audio;
+    auto clip = std::make_shared<engine::Sound>();
+    clip->name = "click";
+    clip->bytes = "RIFF not really a wave";
+    audio.play(clip);
+    audio.play(clip, 0.5f);
+    EXPECT_EQ(audio.playCount(), 2);
+  }
+  SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 TEST_F(RenderTest, HeadlessCaptureDrawsTheSceneAtTheScreenSize) {

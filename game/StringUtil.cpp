@@ -1,0 +1,39 @@
+#include "game/StringUtil.h"
+
+#include <utility>
+
+#include "engine/Context.h"
+#include "engine/Random.h"
+#include "shell/Logs.h"
+
+namespace valomir {
+
+std::mt19937_64& StringUtil::generator() {
+  if (!generator_) {
+    std::uint64_t seed = 1;
+    if (engine::hasContext() && engine::context().random) {
+      seed = engine::context().random->generator()();
+    } else {
+      // Without the engine's source the order is still random, only not repeatable.
+      seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+      Logs::warn("StringUtil: no random source of the engine; shuffles cannot be replayed");
+    }
+    generator_.emplace(seed);
+  }
+  return *generator_;
+}
+
+void StringUtil::Shuffle(std::vector<std::string>& list) {
+  std::mt19937_64& gen = generator();
+  for (std::size_t n = list.size(); n >= 2; --n) {
+    std::uniform_int_distribution<std::size_t> pick(0, n - 1);
+    const std::size_t k = pick(gen);
+    std::swap(list[k], list[n - 1]);
+  }
+}
+
+void StringUtil::reset() {
+  generator_.reset();
+}
+
+}  // namespace valomir
