@@ -194,8 +194,10 @@ TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
   game.ok({{"cmd", "setpref"}, {"key", "game_mode"}, {"int", mode}});
   game.ok({{"cmd", "setpref"}, {"key", "category"}, {"int", 0}});
   game.ok({{"cmd", "setpref"}, {"key", "IDIOMA"}, {"string", "es"}});
-  game.ok({{"cmd", "setpref"}, {"key", "game_coins"}, {"int", 50}});
   ASSERT_EQ(game.ok({{"cmd", "load"}, {"scene", "GameSceneGame1"}})["scene"], "GameSceneGame1");
+  // Set once the start screen is gone: leaving it tops the wallet up with the first-run
+  // and daily gifts.
+  game.ok({{"cmd", "setpref"}, {"key", "game_coins"}, {"int", 50}});
   game.advance(0.1);
   EXPECT_EQ(game.active("canvas4Answers"), mode == 2);
   EXPECT_EQ(game.active("canvasTrueFalse"), mode != 2);
