@@ -30,9 +30,9 @@ void App::awake() {
   if (ctx().settings) debug = ctx().settings->getBool(DEBUG_SETTING, isDebugLumor);
   Logs::isDebug = debug;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma();
-}
-
-void App::start() {
+  // The first-run gift is paid here rather than in start(): the daily gift fixes the
+  // balance it must reach when its screen is enabled, and a gift credited after that
+  // would swallow the daily coins still in flight on the very first launch.
   if (!isFirstCoins()) return;
   // The flag goes first: a crash between the two writes loses the gift rather than
   // paying it twice.

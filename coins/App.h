@@ -24,10 +24,9 @@ class App : public engine::Component {
   const char* typeName() const override { return "App"; }
   // Fields: isDebugLumor.
   void fields(engine::FieldBinder& f) override;
-  // Sets Logs::isDebug and makes sure a language is stored.
+  // Sets Logs::isDebug, makes sure a language is stored and credits the first-run gift
+  // when it is due, before any later component of the start screen is enabled.
   void awake() override;
-  // Credits the first-run gift when it is due.
-  void start() override;
 };
 
 }  // namespace valomir

@@ -1,10 +1,15 @@
 #include "game/StartScreenExtras.h"
 
+#include "engine/Audio.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/PrefStore.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
+#include "game/SceneManagerLumor.h"
 #include "language/Idioma.h"
+#include "language/TextToSpeechLumor.h"
 
 namespace valomir {
 
@@ -16,6 +21,7 @@ void StartScreenExtras::fields(engine::FieldBinder& f) {
 
 void StartScreenExtras::start() {
   DailyChallenge::recover();
+  applyMute();
   if (textDaily)
     textDaily->setText(
         Idioma::getText(DailyChallenge::playedToday() ? "daily_result" : "daily_challenge"));
@@ -29,7 +35,35 @@ void StartScreenExtras::openStats() {
   engine().loadScene(kStatsScene);
 }
 
+void StartScreenExtras::applyMute() {
+  engine::Context& c = engine::context();
+  if (c.audio && c.prefs) c.audio->setMuted(c.prefs->getInt(kMutedKey, 0) == 1);
+}
+
+void StartScreenExtras::toggleMute() {
+  engine::Context& c = engine::context();
+  if (!c.prefs) return;
+  const bool mute = c.prefs->getInt(kMutedKey, 0) != 1;
+  if (mute) {
+    c.prefs->setInt(kSpeechBeforeMuteKey, TextToSpeechLumor::isSound() ? 1 : 0);
+    TextToSpeechLumor::saveSound(false);
+    if (TextToSpeechLumor* speaker = TextToSpeechLumor::instance()) speaker->stop();
+  } else {
+    TextToSpeechLumor::saveSound(c.prefs->getInt(kSpeechBeforeMuteKey, 0) == 1);
+  }
+  c.prefs->setInt(kMutedKey, mute ? 1 : 0);
+  applyMute();
+}
+
 bool StartScreenExtras::onKey(const engine::KeyEvent& key) {
+  if (key.key.size() == 1 && key.key[0] >= '1' && key.key[0] <= '4') {
+    SceneManagerLumor::openSceneSelectCategoryStatic(key.key[0] - '0');
+    return true;
+  }
+  if (key.key == "M") {
+    toggleMute();
+    return true;
+  }
   if (key.key == "D") {
     openDaily();
     return true;

@@ -12,8 +12,8 @@ namespace valomir {
 class SoundToggle : public engine::Component {
  public:
   // Title tag while speech is on, and while it is off.
-  std::string tagOn = "speech_on";
-  std::string tagOff = "speech_off";
+  std::string tagOn = "sound_on";
+  std::string tagOff = "sound_off";
   // Optional icons of the two states, shown on the image at `icon` (a child path).
   engine::SpritePtr spriteOn, spriteOff;
   std::string icon = "Icon";

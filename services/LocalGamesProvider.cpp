@@ -12,16 +12,20 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ImageData.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "language/Idioma.h"
 #include "services/GPSID.h"
+#include "services/SavedGamesFolder.h"
 #include "shell/Logs.h"
 
 namespace valomir {
@@ -29,7 +33,6 @@ namespace valomir {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 32;
-constexpr std::size_t kMaxSavedGames = 20;
 
 engine::PrefStore* prefs() {
   return engine::hasContext() ? engine::context().prefs : nullptr;
@@ -93,49 +96,20 @@ std::string dateText(std::int64_t utcSeconds) {
   return buf;
 }
 
-std::string hexOf(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(bytes.size() * 2);
-  for (std::uint8_t b : bytes) {
-    s += kDigits[b >> 4];
-    s += kDigits[b & 15];
-  }
-  return s;
-}
-
-std::optional<std::vector<std::uint8_t>> bytesOf(const std::string& hex) {
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  if (hex.size() % 2) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(hex.size() / 2);
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
-  }
-  return bytes;
-}
-
-// Saved-game names become part of a preference key: keep them to a safe alphabet.
-bool validSaveName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-  });
-}
-
-SavedGame savedGameFrom(const std::string& filename, const nlohmann::json& j) {
-  SavedGame g;
-  g.filename = filename;
-  g.description = j.value("description", std::string());
-  g.playedSeconds = j.value("played", 0.0);
-  g.lastModifiedUtcSeconds = j.value("modified", std::int64_t{0});
-  return g;
+// The cover of a saved game as a picture, or null when it has none (or it is damaged).
+engine::SpritePtr coverOf(const std::string& filename) {
+  std::optional<SavedGamesFolder::Entry> entry =
+      SavedGamesFolder(LocalGamesProvider::savedGamesDir()).load(filename);
+  if (!entry || entry->coverPng.empty()) return nullptr;
+  std::optional<engine::ImageData> image =
+      engine::decodeImage(std::string_view(reinterpret_cast<const char*>(entry->coverPng.data()),
+                                           entry->coverPng.size()),
+                          4'000'000);
+  if (!image) return nullptr;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = "cover:" + filename;
+  sprite->image = std::move(*image);
+  return sprite;
 }
 
 void call(const SocialProvider::Done& done, bool ok) {
@@ -316,13 +290,19 @@ void LocalGamesProvider::showAchievementsUI() {
   openOverlay(kAchievementsTemplate, Idioma::getText("achievements"), achievementsText());
 }
 
+std::filesystem::path LocalGamesProvider::savedGamesDir() {
+  if (!engine::hasContext() || !engine::context().app) return {};
+  const std::filesystem::path& data = engine::context().app->dataDir;
+  return data.empty() ? std::filesystem::path() : data / kSavedGamesFolder;
+}
+
 void LocalGamesProvider::openSavedGame(const std::string& filename, SavedGameDone done) {
   if (!done) return;
   if (!signedIn_) return done(SavedGameStatus::NotAuthenticated, SavedGame::named(filename));
-  if (!validSaveName(filename)) return done(SavedGameStatus::Error, SavedGame::named(filename));
-  // One copy per name lives here, so there is never a conflict to resolve.
-  nlohmann::json stored = readJson(kSavedGamePrefix + filename, nlohmann::json::object());
-  done(SavedGameStatus::Success, savedGameFrom(filename, stored));
+  if (!SavedGamesFolder::validName(filename) || savedGamesDir().empty())
+    return done(SavedGameStatus::Error, SavedGame::named(filename));
+  std::optional<SavedGamesFolder::Entry> chosen = SavedGamesFolder(savedGamesDir()).load(filename);
+  done(SavedGameStatus::Success, chosen ? chosen->game : SavedGame::named(filename));
 }
 
 void LocalGamesProvider::commitSavedGame(const SavedGame& game,
@@ -332,48 +312,35 @@ void LocalGamesProvider::commitSavedGame(const SavedGame& game,
     if (done) done(s, g);
   };
   if (!signedIn_) return answer(SavedGameStatus::NotAuthenticated, game);
-  if (!validSaveName(game.filename)) return answer(SavedGameStatus::Error, game);
-  nlohmann::json j = {{"description", update.description},
-                      {"played", update.playedSeconds},
-                      {"modified", nowUtcSeconds()},
-                      {"data", hexOf(data)}};
-  // The cover is not kept: the local picker lists saves by description and date.
-  bool ok = writeJson(kSavedGamePrefix + game.filename, j);
-  nlohmann::json index = readJson(kSavedGameIndexKey, nlohmann::json::array());
-  nlohmann::json names = nlohmann::json::array();
-  names.push_back(game.filename);
-  for (const auto& n : index)
-    if (n.is_string() && n != game.filename && names.size() < kMaxSavedGames) names.push_back(n);
-  ok = writeJson(kSavedGameIndexKey, names) && ok;
-  answer(ok ? SavedGameStatus::Success : SavedGameStatus::Error, savedGameFrom(game.filename, j));
+  if (!SavedGamesFolder::validName(game.filename) || savedGamesDir().empty())
+    return answer(SavedGameStatus::Error, game);
+  std::string error;
+  const std::int64_t now = nowUtcSeconds();
+  if (!SavedGamesFolder(savedGamesDir()).write(game.filename, data, update, now, &error)) {
+    Logs::warn("local games: the saved game was not written: " + error);
+    return answer(SavedGameStatus::Error, game);
+  }
+  SavedGame written = game;
+  written.description = update.description;
+  written.playedSeconds = update.playedSeconds;
+  written.lastModifiedUtcSeconds = now;
+  answer(SavedGameStatus::Success, written);
 }
 
 void LocalGamesProvider::readSavedGame(const SavedGame& game, SavedDataDone done) {
   if (!done) return;
   if (!signedIn_) return done(SavedGameStatus::NotAuthenticated, {});
-  if (!validSaveName(game.filename)) return done(SavedGameStatus::Error, {});
-  nlohmann::json stored = readJson(kSavedGamePrefix + game.filename, nlohmann::json::object());
-  if (!stored.contains("data")) return done(SavedGameStatus::Success, {});
-  std::optional<std::vector<std::uint8_t>> bytes =
-      stored["data"].is_string() ? bytesOf(stored["data"].get<std::string>()) : std::nullopt;
-  if (!bytes) return done(SavedGameStatus::Error, {});
-  done(SavedGameStatus::Success, *bytes);
+  if (!SavedGamesFolder::validName(game.filename) || savedGamesDir().empty())
+    return done(SavedGameStatus::Error, {});
+  std::optional<SavedGamesFolder::Entry> chosen =
+      SavedGamesFolder(savedGamesDir()).load(game.filename);
+  // A saved game never written reads as empty, like a new one of the service.
+  done(SavedGameStatus::Success, chosen ? chosen->data : std::vector<std::uint8_t>{});
 }
 
 std::vector<SavedGame> LocalGamesProvider::savedGames() const {
-  std::vector<SavedGame> games;
-  nlohmann::json index = readJson(kSavedGameIndexKey, nlohmann::json::array());
-  for (const auto& n : index) {
-    if (!n.is_string() || !validSaveName(n.get<std::string>())) continue;
-    std::string name = n.get<std::string>();
-    nlohmann::json stored = readJson(kSavedGamePrefix + name, nlohmann::json::object());
-    if (stored.empty()) continue;
-    games.push_back(savedGameFrom(name, stored));
-  }
-  std::stable_sort(games.begin(), games.end(), [](const SavedGame& a, const SavedGame& b) {
-    return a.lastModifiedUtcSeconds > b.lastModifiedUtcSeconds;
-  });
-  return games;
+  if (savedGamesDir().empty()) return {};
+  return SavedGamesFolder(savedGamesDir()).list();
 }
 
 void LocalGamesProvider::showSavedGamesPicker(const std::string& title, int maxShown,
@@ -401,6 +368,12 @@ void LocalGamesProvider::showSavedGamesPicker(const std::string& title, int maxS
     SavedGame game = games[i];
     if (auto* text = row->getComponentInChildren<engine::Text>())
       text->setText(game.description + "\n" + dateText(game.lastModifiedUtcSeconds));
+    if (engine::GameObject* c = row->findByName("Cover"))
+      if (auto* image = c->getComponent<engine::Image>()) {
+        engine::SpritePtr cover = coverOf(game.filename);
+        if (!cover) image->setColor(engine::Color{1, 1, 1, 0});  // no cover: no empty frame
+        image->setSprite(std::move(cover));
+      }
     if (auto* button = row->getComponent<engine::Button>())
       button->addListener([eng, overlay, answer, game] {
         answer(SavedGameStatus::Success, game);

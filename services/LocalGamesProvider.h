@@ -1,9 +1,10 @@
 // A games service that lives on this machine: a local player profile (named after the
 // OS user), one leaderboard per game mode and the achievements, all kept in the preference
 // store, and in-game overlays standing in for the service's own screens. Saved games are
-// kept in the store too.
+// files in the data folder (SavedGamesFolder), written whole or not at all.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ class LocalGamesProvider : public SocialProvider {
   static constexpr const char* kProfileKey = "local_player_name";
   static constexpr const char* kLeaderboardPrefix = "local_leaderboard_";
   static constexpr const char* kAchievementsKey = "local_achievements";
-  static constexpr const char* kSavedGamePrefix = "local_saved_game_";
-  static constexpr const char* kSavedGameIndexKey = "local_saved_games";
+  // Folder of the saved games inside the data folder.
+  static constexpr const char* kSavedGamesFolder = "saved_games";
   // Templates of the overlays.
   static constexpr const char* kLeaderboardTemplate = "GamesOverlayLeaderboard";
   static constexpr const char* kAchievementsTemplate = "GamesOverlayAchievements";
@@ -56,11 +57,12 @@ class LocalGamesProvider : public SocialProvider {
   // Opens the achievements overlay.
   void showAchievementsUI() override;
 
-  // Saved games live in the preference store.
+  // Saved games live in the data folder.
   bool supportsSavedGames() const override { return true; }
-  // Opens (or starts) the saved game of that name; names are letters, digits, "_-.".
+  // Opens (or starts) the saved game of that name; names are letters, digits, "_" and "-".
+  // Of several versions (conflict copies of a synced folder) the longest played time wins.
   void openSavedGame(const std::string& filename, SavedGameDone done) override;
-  // Stores data, description and played time (the cover is not kept).
+  // Writes data, description, played time and cover in one atomic file.
   void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,
                        const SavedGameUpdate& update, SavedGameDone done) override;
   // The stored data (empty for a saved game never written).
@@ -70,6 +72,8 @@ class LocalGamesProvider : public SocialProvider {
   void showSavedGamesPicker(const std::string& title, int maxShown, SavedGameDone done) override;
   // The saved games kept on this machine, newest first.
   std::vector<SavedGame> savedGames() const;
+  // The folder of the saved games (inside the data folder; empty when there is none).
+  static std::filesystem::path savedGamesDir();
 
   // The stored scores of a board, best first.
   std::vector<LeaderboardScore> scores(const std::string& boardId) const;

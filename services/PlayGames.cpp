@@ -10,6 +10,7 @@
 #include "engine/ImageData.h"
 #include "engine/PrefStore.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "game/GamePref.h"
 #include "services/GPSID.h"
 #include "services/LocalGamesProvider.h"
@@ -229,6 +230,8 @@ void PlayGames::fields(engine::FieldBinder& f) {
 }
 
 void PlayGames::awake() {
+  // The build's setting turns cloud save on; without it the class-wide default stays.
+  if (ctx().settings) isSaveClound = ctx().settings->getBool(IS_SAVE_CLOUND_SETTING, isSaveClound);
   if (panelIsSignIn) panelIsSignIn->setActive(false);
   if (buttonSignIn) buttonSignIn->setActive(true);
 

@@ -38,7 +38,10 @@ class PlayGames : public engine::Component {
   static inline engine::Button* buttonsIsSignInStatic = nullptr;
   static inline engine::Button* buttonLeaderBoard = nullptr;
   static inline engine::Button* buttonArchievements = nullptr;
-  // Cloud-save switch (off; nothing in the game turns it on) and save-or-load state.
+  // Setting of the build that turns cloud save on.
+  static constexpr const char* IS_SAVE_CLOUND_SETTING = "isSaveClound";
+  // Cloud-save switch (off unless the build's setting "isSaveClound" is true; nothing in
+  // the game turns it on) and save-or-load state.
   static inline bool isSaveClound = false;
   static inline bool mSaving = false;
 

@@ -87,8 +87,9 @@ void ColorUtil::setColorsToButton(engine::Color normal, engine::Color highlighte
   button->highlightedColor = highlighted;
   button->pressedColor = pressed;
   button->disabledColor = disabled;
-  // The tint follows the state; re-entering the current state applies the new colours.
-  button->setState(button->state());
+  // The tint shows the colour of the current state; setting the state it already has
+  // changes nothing, so the tint is re-applied through its target.
+  button->setTargetGraphic(button->targetGraphic());
 }
 
 void ColorUtil::setButtonTransparent(engine::Button* button) {

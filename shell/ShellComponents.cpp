@@ -2,7 +2,9 @@
 #include "engine/ComponentRegistry.h"
 #include "shell/Appear.h"
 #include "shell/AspectUtility.h"
+#include "shell/BackButton.h"
 #include "shell/ButtonDropdown.h"
+#include "shell/ButtonPressEventTrigger.h"
 #include "shell/Destroy.h"
 #include "shell/DialogAbout.h"
 #include "shell/DialogDefault.h"
@@ -10,6 +12,7 @@
 #include "shell/Gradient.h"
 #include "shell/LoadingEffect.h"
 #include "shell/LongPressEventTrigger.h"
+#include "shell/TemplateLoader.h"
 
 namespace valomir {
 
@@ -18,12 +21,15 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
   registry.add<DialogDefault>();
   registry.add<DialogAbout>();
   registry.add<ButtonDropdown>();
+  registry.add<BackButton>();
+  registry.add<ButtonPressEventTrigger>();
   registry.add<LongPressEventTrigger>();
   registry.add<Appear>();
   registry.add<LoadingEffect>();
   registry.add<Gradient>();
   registry.add<AspectUtility>();
   registry.add<Destroy>();
+  registry.add<TemplateLoader>();
 }
 
 }  // namespace valomir

@@ -309,6 +309,17 @@ void Util::goToMyAPPs() {
   }
 }
 
+bool Util::isAppIsntalled(const std::string& package) {
+  engine::Context* c = currentContext();
+  if (!c || !c->os) return false;
+  try {
+    return c->os->isAppInstalled(package);
+  } catch (const std::exception& e) {
+    Logs::error(std::string("exception") + e.what());
+    return false;
+  }
+}
+
 // --- Toasts ---
 
 void Util::showToast(engine::Component* host, const std::string& text, float seconds) {

@@ -100,6 +100,9 @@ class Util {
   static void goToRateApp(const std::string& pakage);
   // Opens the maker's other games in the store.
   static void goToMyAPPs();
+  // Whether an application with the identifier `package` is installed and can be started
+  // (on the desktop: a desktop entry of that name); false when the system cannot tell.
+  static bool isAppIsntalled(const std::string& package);
   // The link a desktop opens for `url`: market:// and itms-apps:// links become the
   // stores' web pages, anything else is returned unchanged.
   static std::string desktopLink(const std::string& url);

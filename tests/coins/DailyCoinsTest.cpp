@@ -87,6 +87,30 @@ TEST_F(DailyGift, ClosingTheScreenMidFlightCreditsTheRest) {
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
 }
 
+// The start screen carries the start-up component before the daily gift: on the very
+// first launch both gifts arrive whole even when the player leaves mid-flight.
+TEST_F(DailyGift, FirstLaunchKeepsBothGiftsWhenLeftMidFlight) {
+  resources.scenes["FirstStart"] = R"({"objects": [
+    {"name": "App", "components": [{"type": "App"}]},
+    {"name": "Canvas", "size": [720, 1280],
+     "components": [{"type": "CoinsHelper", "TextCoins": "Canvas/TextCoins"}],
+     "children": [
+       {"name": "TextCoins", "position": [250, 560, 0], "size": [160, 60],
+        "components": [{"type": "Text"}]},
+       {"name": "CoinIcon", "position": [170, 560, 0], "size": [60, 60],
+        "components": [{"type": "Image"}]},
+       {"name": "Host", "components": [{"type": "HostProbe"}]},
+       {"name": "Daily", "components": [{"type": "DailyCoinsManager",
+        "coinsUpMeter": "Canvas/CoinIcon"}]}]}]})";
+  open("FirstStart");
+  run(1.6);
+  const int landed = CoinsHelper::getCoins() - 250;
+  EXPECT_GT(landed, 0);
+  EXPECT_LT(landed, 10);
+  open("BareScene");
+  EXPECT_EQ(CoinsHelper::getCoins(), 260);
+}
+
 TEST_F(DailyGift, DisablingTheGiftMidFlightCreditsTheRestAndStopsTheCoins) {
   open("DailyScene");
   run(1.6);

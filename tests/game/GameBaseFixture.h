@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,12 +64,18 @@ class GameBaseFixture : public ::testing::Test {
     ctx.gameClock = &gameClock;
     ctx.wallClock = &wallClock;
     ctx.random = &random;
+    // Saved games are files in the data folder: one folder of its own per test.
+    app.dataDir = std::filesystem::temp_directory_path() /
+                  ("valomir-game-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(app.dataDir);
     engine::setContext(&ctx);
     resetClassState();
   }
   void TearDown() override {
     resetClassState();
     engine::setContext(nullptr);
+    std::filesystem::remove_all(app.dataDir);
   }
   static void resetClassState() {
     Idioma::clearTranslations();

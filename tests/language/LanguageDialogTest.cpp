@@ -57,7 +57,13 @@ class LanguageDialog : public shellworld::World {
   std::string button(const char* code) {
     return std::string("Canvas/DialogChangeLanguage/Body/ImageBackground/GridLayout/Button") + code;
   }
-  engine::Color tint(const char* code) { return get<engine::Button>(button(code))->normalColor; }
+  // The colour the button shows: its normal colour, as a tint on its picture.
+  engine::Color tint(const char* code) {
+    const engine::Color normal = get<engine::Button>(button(code))->normalColor;
+    const engine::Color shown = get<engine::Image>(button(code))->tint();
+    EXPECT_EQ(normal, shown) << code << ": the picture does not show the button's colour";
+    return shown;
+  }
   std::string flagOf(const std::string& path) {
     auto* image = get<engine::Image>(path);
     return image && image->sprite() ? image->sprite()->name : "";

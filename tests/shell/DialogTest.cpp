@@ -254,3 +254,25 @@ TEST_F(LongPress, CodeListenersRunAfterTheFileActionsAndABadActionIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- templates copied by a screen ------------------------------------------------------
+
+class Templates : public shellworld::World {};
+
+TEST_F(Templates, CopiesEachTemplateUnderItsObjectInOrderAndSaysWhichIsMissing) {
+  resources.scenes["Box"] = R"({"objects": [{"name": "Box", "components": [{"type": "Image"}]}]})";
+  resources.scenes["Label"] =
+      R"({"objects": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})";
+  open("Holder", R"({"objects": [{"name": "Canvas", "children": [{"name": "Shell",
+      "components": [{"type": "TemplateLoader", "templates": ["Box", "Nothing", "Label"]}]}]}]})");
+  const auto& children = obj("Canvas/Shell").children();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->name(), "Box");
+  EXPECT_EQ(children[1]->name(), "Label");
+  EXPECT_EQ(textAt("Canvas/Shell/Label"), "hi");
+  EXPECT_TRUE(logged("no template Nothing"));
+}
+
+}  // namespace

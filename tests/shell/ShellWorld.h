@@ -137,8 +137,8 @@ inline const char* kStrings =
     "my_apps\tMis juegos\tMy games\tMes jeux\tEls meus jocs\tМои игры\n"
     "about\tAcerca de\tAbout\tÀ propos\tQuant a\tО программе\n"
     "choose_language\tIdioma\tLanguage\tLangue\tIdioma\tЯзык\n"
-    "speech_on\tVoz activada\tVoice on\tVoix activée\tVeu activada\tГолос включён\n"
-    "speech_off\tVoz desactivada\tVoice off\tVoix désactivée\tVeu desactivada\tГолос выключен\n"
+    "sound_on\tVoz activada\tVoice on\tVoix activée\tVeu activada\tГолос включён\n"
+    "sound_off\tVoz desactivada\tVoice off\tVoix désactivée\tVeu desactivada\tГолос выключен\n"
     "title\tAdivina el precio\tGuess the price\tDevine le prix\tEndevina el preu\tУгадай цену\n";
 
 class World : public testing::Test {

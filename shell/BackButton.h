@@ -1,0 +1,39 @@
+// Back navigation: the device's back key (Escape on a desktop) or an on-screen back button
+// opens the screen's back scene, or quits the game on the start screen.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Button;
+}
+
+namespace valomir {
+
+class BackButton : public engine::Component {
+ public:
+  // Quit the application instead of opening a scene (the start screen).
+  bool isQuitOnBack = false;
+  // The scene to go back to; each screen sets its own.
+  std::string scene = "MainScene";
+  // The on-screen back button, or none.
+  engine::Button* ButtonBack = nullptr;
+
+  const char* typeName() const override { return "BackButton"; }
+  // Fields: isQuitOnBack, scene, ButtonBack; handler DoBack.
+  void fields(engine::FieldBinder& f) override;
+  // Wires the back button.
+  void start() override;
+  // The back key goes back.
+  bool onKey(const engine::KeyEvent& key) override;
+
+  // Opens `scene`, or quits when isQuitOnBack (except in the editor, where nothing happens).
+  void DoBack();
+
+ private:
+  engine::Button* wired_ = nullptr;
+};
+
+}  // namespace valomir
