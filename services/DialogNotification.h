@@ -46,11 +46,11 @@ class DialogNotification : public engine::Component {
   static constexpr int PUBLICITY_MESSAGE_LINK = 7;  // titled message with a web link, picture
 
   // --- Button labels (translation tags) ---
-  static constexpr const char* BOTO_OK = "OK";
-  static constexpr const char* BOTO_DESCARGAR = "download";
-  static constexpr const char* BOTO_CANCELAR = "close";
-  static constexpr const char* BOTO_DESPRES = "later";
-  static constexpr const char* BOTO_NO_GRACIES = "no_thanks";
+  static constexpr const char* BOTO_OK = "OK";                 // a single acknowledgement
+  static constexpr const char* BOTO_DESCARGAR = "download";    // opens the store page
+  static constexpr const char* BOTO_CANCELAR = "close";        // closes until tomorrow
+  static constexpr const char* BOTO_DESPRES = "later";         // waits until tomorrow
+  static constexpr const char* BOTO_NO_GRACIES = "no_thanks";  // never again
 
   // --- Settings of the build ---
   // The notification service endpoint; the query is appended to it.
@@ -62,10 +62,10 @@ class DialogNotification : public engine::Component {
   static constexpr long DEFAULT_TIMEOUT_MS = 10000;
 
   // --- Preference keys ---
-  static constexpr const char* INFORMATION_KEY = "text_information2";
-  static constexpr const char* TICKS_KEY = "DialogNoti";
-  static constexpr const char* FIRST_OPEN_KEY = "firts_time_open_app";
-  static constexpr const char* NO_MORE_KEY = "NO_MORE";
+  static constexpr const char* INFORMATION_KEY = "text_information2";  // the saved notice
+  static constexpr const char* TICKS_KEY = "DialogNoti";  // day of the last "later"/"close"
+  static constexpr const char* FIRST_OPEN_KEY = "firts_time_open_app";  // 1 once created
+  static constexpr const char* NO_MORE_KEY = "NO_MORE";  // + package + id: turned down
 
   // --- Bounds on what the services send ---
   // The service's answer: six short texts.

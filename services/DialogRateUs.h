@@ -21,9 +21,9 @@ namespace valomir {
 class DialogRateUs : public engine::Component {
  public:
   // Preference keys.
-  static constexpr const char* DONT_SHOW_AGAIN_KEY = "dontShowAgainRate2";
-  static constexpr const char* LAUNCH_COUNT_KEY = "LaunchCount1";
-  static constexpr const char* FIRST_LAUNCH_KEY = "FirtsLaunch";
+  static constexpr const char* DONT_SHOW_AGAIN_KEY = "dontShowAgainRate2";  // 1: never again
+  static constexpr const char* LAUNCH_COUNT_KEY = "LaunchCount1";           // starts counted
+  static constexpr const char* FIRST_LAUNCH_KEY = "FirtsLaunch";            // first counted start
   // Paths of the buttons below body.
   static constexpr const char* BUTTON_RATE_NOW_PATH = "ImageBackground/Buttons/ButtonRateNow";
   static constexpr const char* BUTTON_NO_THANKS_PATH = "ImageBackground/Buttons/ButtonNoThanks";
@@ -63,8 +63,9 @@ class DialogRateUs : public engine::Component {
   // Stores the current time stamp as a 32-bit float.
   static void saveFirtsLaunch();
 
-  // Button handlers.
+  // Button handler: never prompt again, open this game's store page, hide the dialog.
   void rateNow();
+  // Button handler: start a new count of starts, hide the dialog.
   void noThanks();
 };
 

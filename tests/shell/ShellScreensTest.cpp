@@ -3,8 +3,10 @@
 // from every screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -172,6 +174,23 @@ TEST_F(ShellScreens, EveryOtherScreenGoesBackByKeyAndButton) {
     }
     EXPECT_FALSE(eng().quitRequested());
   }
+}
+
+TEST_F(ShellScreens, WithSpeechOnTheQuestionScreenReadsTheProductsTitleAloud) {
+  engine::Speech* speech = app_->ctx().speech;
+  ASSERT_NE(speech, nullptr);
+  app_->prefs().setInt("sonido", 1);
+  ASSERT_TRUE(eng().loadSceneNow("GameSceneGame1"));
+  run(0.5);
+  const std::string title = text("Canvas/textDescription");
+  ASSERT_FALSE(title.empty());
+  EXPECT_EQ(speech->locale(), "en-GB");
+  // The title is synthesised on the speech thread (headless runs have no audio device).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (speech->spokenSamples() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::size_t expected = speech->synthesize(title, "en-GB").size();
+  EXPECT_GT(speech->spokenSamples(), expected / 2);
 }
 
 TEST_F(ShellScreens, TheScreensKeepTheirShapeWithTheMainCamera) {
