@@ -3,6 +3,7 @@
 // under the JSON-lines driver (--headless), or plays it in a window.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -91,8 +92,36 @@ int runScreenshot(valomir::CommandLine options) {
   return 0;
 }
 
+// Whether a window would be seen. Without a display SDL falls back to drawing off-screen,
+// and the game would play on unseen until killed. A driver the player names in
+// SDL_VIDEODRIVER is taken at its word.
+bool hasDisplay() {
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (named != nullptr && *named != '\0') return true;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  // A console with a direct-rendering device still shows a window.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool seen =
+      driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return seen;
+}
+
 // The game in a window until it quits or the window is closed.
 int runWindowed(const valomir::CommandLine& options) {
+  if (!hasDisplay()) {
+    std::cerr << "valomir: there is no display to show the game on (DISPLAY and WAYLAND_DISPLAY "
+                 "are not set).\n"
+                 "Start it from a desktop session, or play it without a window:\n"
+                 "  valomir --headless --drive      JSON requests on stdin, answers on stdout\n"
+                 "  valomir --screenshot FILE       draws the start screen into a PNG file\n"
+                 "(valomir --help lists every option)\n";
+    return 1;
+  }
   valomir::AppContext app(options);
   engine::Renderer renderer(*app.ctx().resources, app.log());
   engine::Window window(app.engine(), renderer);

@@ -8,21 +8,33 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSetup.h"
+#include "engine/AppInfo.h"
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Http.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Os.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/Text.h"
 
 namespace {
+
+// Sound is not what is measured.
+class SilentAudio : public engine::Audio {
+ public:
+  void play(const engine::SoundPtr&, float) override { ++plays_; }
+};
 
 class BenchResources : public engine::Resources {
  public:
@@ -160,5 +172,78 @@ void BM_FirstFrame60Widgets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstFrame60Widgets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The real question screen of the game (assets, components and all), drawn once it has
+// settled: what a frame costs while the player thinks about a price.
+struct GameScreen {
+  GameScreen() {
+    log.setStderrLevel(engine::LogLevel::Error);
+    ctx.log = &log;
+    ctx.prefs = &prefs;
+    ctx.resources = &resources;
+    ctx.settings = &settings;
+    ctx.app = &app;
+    ctx.gameClock = &clock;
+    ctx.wallClock = &wall;
+    ctx.random = &random;
+    ctx.http = &http;
+    ctx.os = &os;
+    ctx.audio = &audio;
+    ctx.screen = &screen;
+    engine::setContext(&ctx);
+    engine = std::make_unique<engine::Engine>(ctx);
+    valomir::registerGameComponents(engine->registry());
+    ok = engine->loadSceneNow("GameSceneGame1");
+    if (ok) engine->advance(2.0);
+    renderer = std::make_unique<engine::Renderer>(resources, log);
+  }
+  ~GameScreen() {
+    renderer.reset();
+    engine.reset();
+    engine::setContext(nullptr);
+  }
+  engine::Log log;
+  engine::MemoryPrefStore prefs;
+  engine::FileResources resources{VALOMIR_SOURCE_ASSETS_DIR, log};
+  engine::Settings settings;
+  engine::AppInfo app;
+  engine::GameClock clock;
+  engine::VirtualWallClock wall{1'700'000'000'000'000, clock};
+  engine::Random random{7};
+  engine::CurlHttp http;
+  engine::DesktopOs os{log};
+  SilentAudio audio;
+  engine::Screen screen;
+  engine::Context ctx;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Renderer> renderer;
+  bool ok = false;
+};
+
+void BM_GameScreenFrame(benchmark::State& state) {
+  GameScreen g;
+  if (!g.ok) return state.SkipWithError("GameSceneGame1 did not load");
+  g.renderer->draw(g.engine->scene());
+  for (auto _ : state) {
+    g.engine->frame(1.0 / 60);
+    g.engine->requestRedraw();
+    benchmark::DoNotOptimize(g.renderer->draw(g.engine->scene()));
+  }
+}
+BENCHMARK(BM_GameScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameScreenFirstFrame(benchmark::State& state) {
+  GameScreen g;
+  if (!g.ok) return state.SkipWithError("GameSceneGame1 did not load");
+  for (auto _ : state) {
+    engine::Renderer fresh(g.resources, g.log);
+    benchmark::DoNotOptimize(fresh.draw(g.engine->scene()));
+  }
+}
+BENCHMARK(BM_GameScreenFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -337,8 +338,12 @@ struct Renderer::Impl {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
                                            img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    // In the target's own layout: a texture kept in another one is converted on every blit.
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
+    if (!native) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, native);
+    SDL_FreeSurface(native);
     if (!t) {
       log.warn("Renderer: cannot make a texture of " + name + ": " + SDL_GetError());
       return nullptr;
@@ -651,11 +656,30 @@ struct Renderer::Impl {
   }
 
   void fill(const Rect& rect, Color c) {
-    if (pixels && c.a < 1) return blendFill(rect, c);
+    if (pixels) return c.a < 1 ? blendFill(rect, c) : opaqueFill(rect, c);
     SDL_SetRenderDrawBlendMode(r, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, byteOf(c.r), byteOf(c.g), byteOf(c.b), byteOf(c.a));
     const SDL_Rect s = rect.sdl();
     SDL_RenderFillRect(r, &s);
+  }
+
+  // An opaque fill straight into the software picture, with ordinary stores: SDL's fill
+  // streams past the cache, and what is filled is blended over right after.
+  void opaqueFill(const Rect& rect, Color c) {
+    Rect area = rect.intersect({0, 0, pixels->w, pixels->h});
+    if (clipSet.x0 >= 0) area = area.intersect(clipSet);
+    if (area.empty()) return;
+    SDL_RenderFlush(r);
+    const Uint32 value =
+        0xFF000000u | (Uint32{byteOf(c.r)} << 16) | (Uint32{byteOf(c.g)} << 8) | byteOf(c.b);
+    auto* base = static_cast<Uint8*>(pixels->pixels);
+    for (int y = area.y0; y < area.y1; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * pixels->pitch);
+      // glibc's wmemset is the vectorised 32-bit fill that a plain loop does not become.
+      static_assert(sizeof(wchar_t) == sizeof(Uint32));
+      std::wmemset(reinterpret_cast<wchar_t*>(row + area.x0), static_cast<wchar_t>(value),
+                   static_cast<std::size_t>(area.x1 - area.x0));
+    }
   }
 
   // A translucent fill straight into the software picture: SDL's own blended fill is several
@@ -784,6 +808,47 @@ struct Renderer::Impl {
     clip = saved;
   }
 
+  // The first object in tree order that draws anything, or null.
+  static const GameObject* firstDrawn(const GameObject& o) {
+    if (!o.activeSelf()) return nullptr;
+    for (const auto& c : o.components())
+      if (c->enabled() &&
+          (dynamic_cast<const Image*>(c.get()) || dynamic_cast<const Text*>(c.get())))
+        return &o;
+    for (const auto& child : o.children())
+      if (const GameObject* d = firstDrawn(*child)) return d;
+    return nullptr;
+  }
+
+  // Whether the first thing the canvas draws in `viewport` is an opaque upright picture or
+  // panel over all of it (a screen's background), so clearing under it would be wasted.
+  bool backgroundCovers(const Scene& scene, const Rect& viewport) {
+    const GameObject* o = nullptr;
+    for (const auto& top : scene.root().children())
+      if ((o = firstDrawn(*top))) break;
+    const Image* img = o ? o->getComponent<Image>() : nullptr;
+    if (!img || !img->enabled() || o->getComponent<Text>() != nullptr) return false;
+    float alpha = 1;
+    for (const GameObject* a = o; a; a = a->parent()) alpha *= a->alpha();
+    const Color c = img->color() * img->tint();
+    if (alpha * c.a < 1 || (img->fillMethod() != FillMethod::None && img->fillAmount() < 1))
+      return false;
+    layout = fitCanvas(viewport);
+    const PixelFrame f = frameOf(o->worldMatrix());
+    if (!f.axisAligned()) return false;
+    const Vec2 size = o->transform().size;
+    const Rect shown = snapped(unrotated(f, {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2}));
+    // Only the canvas is drawn: bars beside it must still be cleared.
+    if (shown.intersect(canvasRect(layout)).intersect(viewport) != viewport) return false;
+    const SpritePtr& sprite = img->sprite();
+    if (!sprite) return img->cornerRadius() * std::min(f.sx, f.sy) < 0.5f;
+    if (!software || img->preserveAspect()) return false;
+    const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
+    if (w > 4096 || h > 4096) return false;
+    const ScaledTexture* t = scaledTexture(sprite, w, h, c);
+    return t && t->opaque;
+  }
+
   void drawCanvas(const Scene& scene, const Rect& viewport) {
     layout = fitCanvas(viewport);
     clip = viewport.intersect(canvasRect(layout));
@@ -791,11 +856,15 @@ struct Renderer::Impl {
     for (const auto& top : scene.root().children()) drawObject(*top, Affine2{}, 1);
   }
 
+  // Clears with SDL's own fill, which streams past the cache: little is drawn over the
+  // bars and clear colours that remain visible.
   void clearRect(const Rect& rect, Color c) {
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
-    c.a = 1;  // the screen itself is opaque
-    fill(rect, c);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, byteOf(c.r), byteOf(c.g), byteOf(c.b), 255);  // the screen is opaque
+    const SDL_Rect sr = rect.sdl();
+    SDL_RenderFillRect(r, &sr);
   }
 
   // The surface under a software renderer (ours, or a window's), when it is 32-bit with red
@@ -823,22 +892,20 @@ struct Renderer::Impl {
     const bool covered = std::any_of(cams.begin(), cams.end(), [&](const CameraRef& c) {
       return viewportRect(c.camera->viewport, width, height) == whole;
     });
-    if (!covered) {
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_RenderClear(r);
-    }
     if (cams.empty()) {
+      if (!scene || !backgroundCovers(*scene, whole)) clearRect(whole, Color::black());
       if (scene) drawCanvas(*scene, whole);
     } else {
+      if (!covered) clearRect(whole, Color::black());
       std::stable_sort(cams.begin(), cams.end(), [](const CameraRef& a, const CameraRef& b) {
         return a.camera->depth < b.camera->depth;
       });
       for (const auto& ref : cams) {
         const Rect vp = viewportRect(ref.camera->viewport, width, height);
         if (vp.empty()) continue;
-        clearRect(vp, ref.camera->clearColor);
-        if (ref.camera->drawsCanvas) drawCanvas(*scene, vp);
+        const bool draws = ref.camera->drawsCanvas && scene;
+        if (!draws || !backgroundCovers(*scene, vp)) clearRect(vp, ref.camera->clearColor);
+        if (draws) drawCanvas(*scene, vp);
       }
     }
     SDL_RenderSetClipRect(r, nullptr);

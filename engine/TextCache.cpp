@@ -91,8 +91,8 @@ TextCache::TextCache(Log& log) : log_(log) {
 
 TextCache::~TextCache() {
   clear();
-  for (auto& [file, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (auto& [key, f] : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -103,6 +103,15 @@ void TextCache::clear() {
 }
 
 void TextCache::endFrame() {
+  // Sizes come and go (texts shrink, panels zoom); the fonts least recently used go first.
+  while (fonts_.size() > kMaxFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    if (oldest->second.lastUsed == frame_) break;
+    if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -116,8 +125,9 @@ void TextCache::endFrame() {
 
 TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
   if (!ttfReady_) return nullptr;
-  auto [it, fresh] = fonts_.try_emplace({file.string(), size}, nullptr);
-  if (!fresh) return it->second;
+  auto [it, fresh] = fonts_.try_emplace({file.string(), size});
+  it->second.lastUsed = frame_;
+  if (!fresh) return it->second.font;
   // The file is read once and every size opens from memory: FreeType reading through a
   // file would seek and read for each glyph.
   auto [data, loaded] = fontData_.try_emplace(file.string());
@@ -130,11 +140,12 @@ TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
   }
   if (data->second.empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
-  it->second = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-  if (!it->second && reported_.insert(file.string()).second)
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+  if (!f && reported_.insert(file.string()).second)
     log_.error("Text: cannot open the font " + file.string() + ": " + TTF_GetError());
-  if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
-  return it->second;
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  it->second.font = f;
+  return f;
 }
 
 std::vector<std::string> TextCache::layoutLines(TTF_Font* font, const std::string& text,

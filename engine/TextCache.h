@@ -51,6 +51,8 @@ class TextCache {
  public:
   // Entries unused for this many drawn frames are dropped.
   static constexpr unsigned kKeepFrames = 8;
+  // Fonts kept open (one per file and pixel size).
+  static constexpr std::size_t kMaxFonts = 24;
 
   explicit TextCache(Log& log);
   ~TextCache();
@@ -66,6 +68,8 @@ class TextCache {
   void clear();
   // Number of cached texts (tests of eviction).
   std::size_t size() const { return entries_.size(); }
+  // Number of fonts open.
+  std::size_t openFonts() const { return fonts_.size(); }
 
   // Splits `text` into lines at '\n' and, with a width > 0, at word boundaries so that each
   // line fits that width in `font`; a word longer than the width is broken between
@@ -83,8 +87,12 @@ class TextCache {
 
   Log& log_;
   bool ttfReady_ = false;
-  std::map<std::string, std::string> fontData_;             // font files' bytes, by file
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by file and size; null: failed
+  std::map<std::string, std::string> fontData_;  // font files' bytes, by file
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: it failed to open
+    unsigned long long lastUsed = 0;
+  };
+  std::map<std::pair<std::string, int>, OpenFont> fonts_;  // by file and size
   std::unordered_map<std::string, Entry> entries_;
   std::set<std::string> reported_;  // texts whose failure was already logged
   unsigned long long frame_ = 0;

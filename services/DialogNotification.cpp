@@ -352,9 +352,14 @@ void DialogNotification::handleNotificationAnswer(const engine::HttpResponse& re
   if (saved.size() > 4 &&
       (trimmed(saved[2]) != trimmed(fields[2]) || trimmed(saved[0]) != trimmed(fields[0])))
     resetTicks();
+  // The same notice again keeps the picture cached for it: replacing it with the empty
+  // field would lose it whenever the game ends before the picture comes again.
+  const bool keepPicture = fields.size() > 5 && saved.size() > 5 && sameNotice(saved, fields) &&
+                           !trimmed(saved[5]).empty();
+  if (keepPicture) fields[5] = saved[5];
   saveInformation(fields);
   std::optional<int> type = parseNumber<int>(trimmed(fields[1]));
-  if (type &&
+  if (!keepPicture && type &&
       (*type == PUBLICITY || *type == PUBLICITY_MESSAGE_FIX || *type == PUBLICITY_MESSAGE_LINK))
     startRoutine(downloadImage(fields));
 }

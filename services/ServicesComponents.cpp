@@ -3,7 +3,6 @@
 #include "services/DialogNotification.h"
 #include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
-#include "services/StartScreenDialogs.h"
 
 namespace valomir {
 
@@ -11,7 +10,6 @@ void registerServicesComponents(engine::ComponentRegistry& registry) {
   registry.add<PlayGames>();
   registry.add<DialogNotification>();
   registry.add<DialogRateUs>();
-  registry.add<StartScreenDialogs>();
 }
 
 }  // namespace valomir

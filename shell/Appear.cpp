@@ -34,6 +34,7 @@ void Appear::fixedUpdate(float fixedDeltaTime) {
   engine::Vec3& p = gameObject().transform().localPosition;
   p = SmoothDamp::step(p, startPos, velocity, smoothTime, SmoothDamp::INFINITE_SPEED,
                        fixedDeltaTime);
+  SmoothDamp::settle(p, startPos, velocity);
 }
 
 }  // namespace valomir

@@ -111,8 +111,8 @@ void ButtonDropdown::fixedUpdate(float) {
   const engine::Vec3 p = panelDropdown->transform().localPosition;
   const engine::Vec2 target = isOpen ? upPos : downPos;
   // One step per fixed step, with a time step of 1: the speed limit is 50 units per step.
-  const engine::Vec2 next =
-      SmoothDamp::step({p.x, p.y}, target, velocity, smoothTime, MAX_SPEED, 1.0f);
+  engine::Vec2 next = SmoothDamp::step({p.x, p.y}, target, velocity, smoothTime, MAX_SPEED, 1.0f);
+  SmoothDamp::settle(next, target, velocity);
   placePanel(next);
 }
 

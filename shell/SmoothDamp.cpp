@@ -47,4 +47,26 @@ engine::Vec2 SmoothDamp::step(engine::Vec2 current, engine::Vec2 target, engine:
   return {r.x, r.y};
 }
 
+namespace {
+constexpr float kSettle = 0.01f;
+}
+
+bool SmoothDamp::settle(engine::Vec3& point, engine::Vec3 target, engine::Vec3& velocity) {
+  if (point == target) return false;
+  if (std::fabs(point.x - target.x) >= kSettle || std::fabs(point.y - target.y) >= kSettle ||
+      std::fabs(point.z - target.z) >= kSettle)
+    return false;
+  point = target;
+  velocity = {};
+  return true;
+}
+
+bool SmoothDamp::settle(engine::Vec2& point, engine::Vec2 target, engine::Vec2& velocity) {
+  engine::Vec3 p{point.x, point.y, 0}, v{velocity.x, velocity.y, 0};
+  const bool done = settle(p, {target.x, target.y, 0}, v);
+  point = {p.x, p.y};
+  velocity = {v.x, v.y};
+  return done;
+}
+
 }  // namespace valomir

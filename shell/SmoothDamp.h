@@ -22,6 +22,11 @@ class SmoothDamp {
   // The same in two dimensions.
   static engine::Vec2 step(engine::Vec2 current, engine::Vec2 target, engine::Vec2& velocity,
                            float smoothTime, float maxSpeed, float deltaTime);
+  // Puts a point that is within a hundredth of a canvas unit of its target on the target,
+  // at rest: the spring only nears it, and an invisible tail of moves would keep the
+  // screen redrawing for seconds. True when it did.
+  static bool settle(engine::Vec3& point, engine::Vec3 target, engine::Vec3& velocity);
+  static bool settle(engine::Vec2& point, engine::Vec2 target, engine::Vec2& velocity);
 };
 
 }  // namespace valomir

@@ -147,6 +147,38 @@ TEST_F(NotificationTest, FirstStartShowsNothingThenTheNoticeShowsWithItsPicture)
   EXPECT_FALSE(DialogNotification::shaMostrat);
 }
 
+TEST_F(NotificationTest, TheSameNoticeKeepsItsCachedPicture) {
+  NoticeServer server(scratchDir("notices"),
+                      notices({noticeEntry("12", 3, "com.lumor.other", "Price Quiz 2", "quiz")}));
+  ASSERT_TRUE(server.running());
+  server.addPicture("quiz.png", engine::encodePng(picture(64, 48)));
+  useServer(server);
+  start();
+  ASSERT_TRUE(fetched());
+  const std::string cached = DialogNotification::getInformation();
+  ASSERT_EQ(savedFields().size(), 6u);
+  engine::SpritePtr first = DialogNotification::Base64ToSprite(savedFields()[5]);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->width(), 64);
+
+  // The same notice again: the cache stays, even though the host now has another picture.
+  server.addPicture("quiz.png", engine::encodePng(picture(20, 20)));
+  start();
+  ASSERT_TRUE(fetched());
+  EXPECT_EQ(DialogNotification::getInformation(), cached);
+
+  // Another picture id is another notice: its picture is fetched and replaces the old one.
+  server.addPicture("quiz2.png", engine::encodePng(picture(30, 10)));
+  server.setNotices(notices({noticeEntry("12", 3, "com.lumor.other", "Price Quiz 2", "quiz2")}));
+  start();
+  ASSERT_TRUE(fetched());
+  ASSERT_EQ(savedFields().size(), 6u);
+  EXPECT_EQ(savedFields()[4], "quiz2");
+  engine::SpritePtr now = DialogNotification::Base64ToSprite(savedFields()[5]);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->width(), 30);
+}
+
 TEST_F(NotificationTest, EachTypeShowsItsTextsAndButtons) {
   struct Case {
     std::string type, text;

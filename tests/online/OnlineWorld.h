@@ -246,7 +246,7 @@ class OnlineWorld : public testing::Test {
     return R"({"objects": [{"name": "Canvas", "size": [720, 1280], "children": [
       {"name": "Title", "components": [{"type": "Text", "text": "Valomir"}]},
       {"name": "Dialogs", "size": [720, 1280],
-       "components": [{"type": "StartScreenDialogs", "templates": )" +
+       "components": [{"type": "TemplateLoader", "templates": )" +
            list.dump() + "}]}]}]}";
   }
 

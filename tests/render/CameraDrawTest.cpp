@@ -37,6 +37,32 @@ TEST_F(RenderTest, WithoutCameraTheBarsAreBlack) {
   EXPECT_EQ(pixel(img, 540, 540), kWhite);
 }
 
+TEST_F(RenderTest, ABackgroundLargerThanTheCanvasLeavesTheBarsCleared) {
+  // Whatever was drawn before (blue bars) must not show through bars that the canvas does
+  // not reach, even under a background wider than the target.
+  loadObjects(R"([{"name": "Main Camera", "components": [{"type": "Camera",
+                   "clearColor": "#0000FF", "main": true}]}])");
+  draw(1080, 1080);
+  loadObjects(R"([{"name": "Bg", "size": [3000, 3000],
+                   "components": [{"type": "Image", "color": "#FFFFFF"}]}])");
+  const auto img = draw(1080, 1080);
+  EXPECT_EQ(pixel(img, 100, 540), kBlack);
+  EXPECT_EQ(pixel(img, 540, 540), kWhite);
+}
+
+TEST_F(RenderTest, OpaqueBackgroundPictureReplacesTheLastFrameEverywhere) {
+  // A full-screen opaque background needs no clear under it, and shows no trace of the
+  // frame before.
+  resources.addSprite("bg", 9, 16, [](int, int) { return kGreen; });
+  loadObjects(R"([{"name": "Bg", "size": [720, 1280],
+                   "components": [{"type": "Image", "color": "#FF0000"}]}])");
+  draw();
+  loadObjects(R"([{"name": "Bg", "size": [720, 1280],
+                   "components": [{"type": "Image", "sprite": "bg"}]}])");
+  const auto img = draw();
+  EXPECT_TRUE(changedBox(img, kGreen).empty());
+}
+
 TEST_F(RenderTest, TallTargetHasBarsAboveAndBelow) {
   loadObjects(std::string("[") + kCanvas + "]");
   const auto img = draw(720, 1600);

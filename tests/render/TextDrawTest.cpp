@@ -1,5 +1,6 @@
 // Texts drawn through SDL_ttf: inside their rect, wrapped, broken at newlines, shrunk to fit,
 // aligned, coloured; and the cache of rendered texts.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -222,6 +223,43 @@ TEST_F(RenderTest, IdleSceneNeedsNoRedrawUntilSomethingChanges) {
   EXPECT_FALSE(engine->needsRedraw());
   obj("T").getComponent<engine::Text>()->setText("Busy");
   EXPECT_TRUE(engine->needsRedraw());
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST(TextCacheFonts, ManySizesKeepABoundedSetOfFontsOpen) {
+  engine::Log log;
+  log.setStderrLevel(engine::LogLevel::Error);
+  engine::TextCache cache(log);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* target = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(target, nullptr);
+  engine::TextRequest req;
+  req.text = "Zoom";
+  req.font = std::filesystem::path(VALOMIR_SOURCE_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf";
+  req.widthPx = 4000;
+  req.heightPx = 4000;
+  int lastHeight = 0;
+  for (int size = 10; size < 90; ++size) {
+    req.sizePx = size;
+    const engine::TextImage* img = cache.get(target, req);
+    ASSERT_NE(img, nullptr) << size;
+    EXPECT_GE(img->height, lastHeight);  // a bigger size is never smaller
+    lastHeight = img->height;
+    cache.endFrame();
+    EXPECT_LE(cache.openFonts(), engine::TextCache::kMaxFonts);
+  }
+  // A size whose font was closed opens again.
+  req.sizePx = 10;
+  req.text = "Again";
+  EXPECT_NE(cache.get(target, req), nullptr);
+  cache.clear();
+  SDL_DestroyRenderer(target);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

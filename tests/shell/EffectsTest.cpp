@@ -36,15 +36,19 @@ TEST_F(Effects, AppearWaitsBelowItsPlaceThenSlidesUpWithoutOvershoot) {
   run(0.48);
   EXPECT_EQ(panel.transform().localPosition, (engine::Vec3{40, -200, 0}));
   float last = -200;
-  for (int i = 0; i < 150; ++i) {  // three seconds of fixed steps
+  for (int i = 0; i < 250; ++i) {  // five seconds of fixed steps
     run(engine::Engine::kFixedStep);
     const float y = panel.transform().localPosition.y;
     EXPECT_LE(y, 100.0f) << "overshoot at step " << i;
     EXPECT_GE(y, last) << "went back at step " << i;
     last = y;
   }
-  EXPECT_NEAR(panel.transform().localPosition.y, 100, 0.05);
-  EXPECT_EQ(panel.transform().localPosition.x, 40);
+  // It comes to rest exactly on its place, so the screen stops redrawing.
+  EXPECT_EQ(panel.transform().localPosition, (engine::Vec3{40, 100, 0}));
+  EXPECT_EQ(get<valomir::Appear>("Canvas/Panel")->velocity, (engine::Vec3{}));
+  eng->clearRedraw();
+  run(0.5);
+  EXPECT_FALSE(eng->needsRedraw());
   EXPECT_EQ(get<valomir::Appear>("Canvas/Panel")->startPos, (engine::Vec3{40, 100, 0}));
 }
 

@@ -58,4 +58,16 @@ TEST(SmoothDamp, AZeroSmoothingTimeIsTreatedAsTheSmallestOne) {
   EXPECT_GT(p.x, 0.99f);
 }
 
+TEST(SmoothDamp, SettleSnapsOnlyWithinAHundredthOfAUnit) {
+  Vec3 v{0.5f, 0, 0};
+  Vec3 p{99.995f, 0, 0};
+  EXPECT_TRUE(SmoothDamp::settle(p, {100, 0, 0}, v));
+  EXPECT_EQ(p, (Vec3{100, 0, 0}));
+  EXPECT_EQ(v, (Vec3{}));
+  Vec3 far{99.98f, 0, 0}, v2{0.5f, 0, 0};
+  EXPECT_FALSE(SmoothDamp::settle(far, {100, 0, 0}, v2));
+  EXPECT_EQ(far.x, 99.98f);
+  EXPECT_EQ(v2.x, 0.5f);
+}
+
 }  // namespace

@@ -1,0 +1,191 @@
+// The game as a person gets it: installed into a prefix by `cmake --install`, or packed
+// into a .deb by CPack. The installed executable must find its own assets with no
+// environment variable and no source tree, answer --help and --version as a Linux
+// program does, and draw its start screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "engine/AppInfo.h"
+#include "tests/release/ChildProcess.h"
+
+namespace valomir::release {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+namespace fs = std::filesystem;
+
+// Environment of a person's session: nothing of the build, a home of its own.
+ChildOptions sessionOptions(const fs::path& home, std::vector<std::string> args) {
+  ChildOptions o;
+  o.args = std::move(args);
+  o.unsetEnv = {"VALOMIR_ASSETS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
+  o.setEnv = {{"HOME", home.string()}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+  return o;
+}
+
+ChildResult shell(const std::string& command, const fs::path& scratch, double limit = 120) {
+  ChildOptions o;
+  o.args = {"-c", command};
+  o.timeLimitSeconds = limit;
+  return runChild("/bin/sh", o, scratch);
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  // One install for the whole suite: it copies every asset.
+  static void SetUpTestSuite() {
+    scratch_ = new ScratchDir();
+    prefix_ = scratch_->path() / "prefix";
+    installResult_ = shell("cmake --install '" + std::string(VALOMIR_BINARY_DIR) + "' --prefix '" +
+                               prefix_.string() + "'",
+                           scratch_->path());
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(installResult_.exitCode, 0) << installResult_.out << installResult_.err;
+  }
+  static fs::path exe() { return prefix_ / "bin" / "valomir"; }
+  ChildResult runInstalled(std::vector<std::string> args) {
+    return runChild(exe().string(), sessionOptions(home_.path(), std::move(args)), home_.path());
+  }
+
+  static inline ScratchDir* scratch_ = nullptr;
+  static inline fs::path prefix_;
+  static inline ChildResult installResult_;
+  ScratchDir home_;
+};
+
+TEST_F(InstallTest, PutsEveryPieceInTheUsualPlaces) {
+  EXPECT_TRUE(fs::is_regular_file(exe()));
+  EXPECT_TRUE((fs::status(exe()).permissions() & fs::perms::others_exec) != fs::perms::none);
+  const fs::path assets = prefix_ / "share" / "valomir" / "assets";
+  for (const char* piece : {"string.txt", "LlistaES.txt", "LlistaEN.txt", "scenes/MainScene.json"})
+    EXPECT_TRUE(fs::is_regular_file(assets / piece)) << piece;
+
+  const std::string desktop =
+      slurp(prefix_ / "share" / "applications" / "com.lumor.valomir.desktop");
+  EXPECT_THAT(desktop, StartsWith("[Desktop Entry]\n"));
+  for (const char* line : {"Type=Application\n", "Name=Valomir\n", "Exec=valomir\n",
+                           "Icon=com.lumor.valomir\n", "Terminal=false\n"})
+    EXPECT_THAT(desktop, HasSubstr(line));
+  EXPECT_THAT(desktop, ::testing::ContainsRegex("Categories=[^\n]*Game;"));
+
+  const fs::path icon =
+      prefix_ / "share" / "icons" / "hicolor" / "256x256" / "apps" / "com.lumor.valomir.png";
+  ASSERT_TRUE(looksLikePng(icon));
+  EXPECT_EQ(slurp(icon), slurp(fs::path(VALOMIR_SOURCE_ASSETS_DIR) / "ic_launcher.png"));
+  // The icon theme's folder name is a promise about the picture's size (IHDR width, height).
+  const std::string png = slurp(icon);
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+           (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(png[at + 2])) << 8) |
+           std::uint32_t(std::uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 256u);
+  EXPECT_EQ(be32(20), 256u);
+
+  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "doc" / "valomir" / "settings.example.json"));
+}
+
+TEST_F(InstallTest, FindsItsOwnAssetsWithoutAnyEnvironment) {
+  auto paths = runInstalled({"--paths"});
+  ASSERT_EQ(paths.exitCode, 0) << paths.err;
+  const fs::path assets = fs::weakly_canonical(prefix_ / "share" / "valomir" / "assets");
+  EXPECT_THAT(paths.out, HasSubstr("assets folder: " + assets.string() + "\n"));
+  // The folders of a person's session follow the XDG defaults under the home.
+  const fs::path home = home_.path();
+  EXPECT_THAT(paths.out, HasSubstr("data folder: " + (home / ".local/share/valomir").string()));
+  EXPECT_THAT(paths.out,
+              HasSubstr("settings file: " + (home / ".config/valomir/settings.json").string()));
+}
+
+TEST_F(InstallTest, DrawsTheStartScreenFromTheInstalledAssets) {
+  const fs::path shot = home_.path() / "start.png";
+  auto r = runInstalled({"--screenshot", shot.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(looksLikePng(shot));
+  EXPECT_THAT(r.err, ::testing::Not(HasSubstr("cannot be read")));
+  // The progress of this first run went where --paths said.
+  EXPECT_TRUE(fs::exists(home_.path() / ".local/share/valomir/prefs.sqlite"));
+}
+
+TEST_F(InstallTest, AnswersHelpAndVersionAsALinuxProgram) {
+  auto version = runInstalled({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "valomir " + engine::AppInfo().version + "\n");
+  EXPECT_EQ(version.err, "");
+
+  auto help = runInstalled({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_THAT(help.out, ::testing::ContainsRegex("^[Uu]sage: valomir"));
+  for (const char* option : {"--headless", "--drive", "--paths", "--screenshot", "--version"})
+    EXPECT_THAT(help.out, HasSubstr(option));
+
+  auto bad = runInstalled({"--no-such-option"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_THAT(bad.err, HasSubstr("--no-such-option"));
+}
+
+// The package's name for a shared library the executable needs, from dpkg's own records.
+std::string packageOf(const std::string& library, const fs::path& scratch) {
+  auto r = shell("dpkg -S \"$(readlink -f \"$(ldconfig -p | awk '$1 == \"" + library +
+                     "\" && /x86-64|64bit/ {print $NF; exit}')\")\" 2>/dev/null | cut -d: -f1",
+                 scratch);
+  std::string name = r.out;
+  while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+TEST(PackageTest, TheDebDependsOnThePackageOfEveryLinkedLibrary) {
+  ScratchDir scratch;
+  if (shell("command -v dpkg-deb && command -v cpack && command -v objdump", scratch.path())
+          .exitCode != 0)
+    GTEST_SKIP() << "dpkg-deb, cpack or objdump is missing";
+  auto pack = shell("cd '" + scratch.path().string() + "' && cpack --config '" +
+                        std::string(VALOMIR_BINARY_DIR) + "/CPackConfig.cmake' -G DEB -B '" +
+                        scratch.path().string() + "/out'",
+                    scratch.path(), 240);
+  ASSERT_EQ(pack.exitCode, 0) << pack.out << pack.err;
+  auto found = shell("ls '" + scratch.path().string() + "'/out/*.deb", scratch.path());
+  ASSERT_EQ(found.exitCode, 0) << found.err;
+  const std::string deb = linesOf(found.out).at(0);
+
+  auto depends = shell("dpkg-deb -f '" + deb + "' Depends", scratch.path());
+  ASSERT_EQ(depends.exitCode, 0);
+  std::set<std::string> declared;
+  std::regex name("[a-z0-9][a-z0-9+.-]*");
+  for (std::sregex_iterator it(depends.out.begin(), depends.out.end(), name), end; it != end; ++it)
+    declared.insert(it->str());
+  EXPECT_TRUE(declared.count("espeak-ng-data")) << "the speech engine has no voices without it";
+
+  auto needed =
+      shell("objdump -p '" + std::string(VALOMIR_EXECUTABLE) + "' | awk '/NEEDED/ {print $2}'",
+            scratch.path());
+  ASSERT_EQ(needed.exitCode, 0);
+  const auto libraries = linesOf(needed.out);
+  ASSERT_FALSE(libraries.empty());
+  for (const std::string& library : libraries) {
+    const std::string package = packageOf(library, scratch.path());
+    if (package.empty()) continue;  // not from a package on this machine (a local build)
+    EXPECT_TRUE(declared.count(package)) << library << " comes from " << package;
+  }
+
+  auto contents = shell("dpkg-deb -c '" + deb + "'", scratch.path());
+  for (const char* file : {"./usr/bin/valomir", "./usr/share/valomir/assets/string.txt",
+                           "./usr/share/applications/com.lumor.valomir.desktop",
+                           "./usr/share/icons/hicolor/256x256/apps/com.lumor.valomir.png"})
+    EXPECT_THAT(contents.out, HasSubstr(file));
+}
+
+}  // namespace
+}  // namespace valomir::release
