@@ -5,8 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
+#include "game/SaveNotice.h"
 #include "game/SceneManagerLumor.h"
 #include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
@@ -22,6 +24,7 @@ void StartScreenExtras::fields(engine::FieldBinder& f) {
 void StartScreenExtras::start() {
   DailyChallenge::recover();
   applyMute();
+  if (engine::Scene* screen = gameObject().scene()) SaveNotice::showIfNotSaved(screen->root());
   if (textDaily)
     textDaily->setText(
         Idioma::getText(DailyChallenge::playedToday() ? "daily_result" : "daily_challenge"));
