@@ -432,6 +432,8 @@ void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
 // ---- input ----------------------------------------------------------------------------
 
 void Engine::keyPressed(const KeyEvent& key) {
+  // A phone's back key arrives as Escape too, so it says nothing about a keyboard.
+  if (key.key != "Escape") lastInput_ = InputKind::Key;
   if (!scene_) return;
   Impl::Busy busy(*impl_);
   std::vector<Component*> comps;
@@ -504,6 +506,7 @@ void setStateSafely(Button* b, ButtonState s) {
 }  // namespace
 
 void Engine::pointerDown(Vec2 p) {
+  lastInput_ = InputKind::Pointer;
   Impl& m = *impl_;
   Impl::Busy busy(m);
   m.down = true;

@@ -20,6 +20,9 @@ namespace engine {
 class Button;
 class ScrollRect;
 
+// What the player used last: the game shows its key hints to keyboard players only.
+enum class InputKind { None, Key, Pointer };
+
 class Engine {
  public:
   static constexpr float kCanvasWidth = 720;
@@ -74,6 +77,11 @@ class Engine {
   // Presses a button object directly (pointer down and up on it). Fails with a reason when
   // the object has no Button, is inactive in the hierarchy or not interactable.
   bool click(GameObject& object, std::string* whyNot = nullptr);
+  // The kind of the last key or pointer press, None before the first (Escape, which a
+  // phone's back key also sends, leaves it as it was).
+  InputKind lastInput() const { return lastInput_; }
+  // Whether the last press was a pointer's (a tap or a click) rather than a key's.
+  bool lastInputWasPointer() const { return lastInput_ == InputKind::Pointer; }
   // Seconds the pointer has been held down, 0 when it is up (long presses).
   double pointerHeldSeconds() const;
   // The button a press at this canvas point would reach (topmost live interactable one, not
@@ -107,6 +115,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   bool redraw_ = true;
   bool quit_ = false;
+  InputKind lastInput_ = InputKind::None;
 };
 
 }  // namespace engine

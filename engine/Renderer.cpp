@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -337,8 +338,12 @@ struct Renderer::Impl {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
                                            img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    // In the target's own layout: a texture kept in another one is converted on every blit.
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
+    if (!native) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, native);
+    SDL_FreeSurface(native);
     if (!t) {
       log.warn("Renderer: cannot make a texture of " + name + ": " + SDL_GetError());
       return nullptr;
@@ -670,7 +675,10 @@ struct Renderer::Impl {
     auto* base = static_cast<Uint8*>(pixels->pixels);
     for (int y = area.y0; y < area.y1; ++y) {
       auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * pixels->pitch);
-      std::fill(row + area.x0, row + area.x1, value);
+      // glibc's wmemset is the vectorised 32-bit fill that a plain loop does not become.
+      static_assert(sizeof(wchar_t) == sizeof(Uint32));
+      std::wmemset(reinterpret_cast<wchar_t*>(row + area.x0), static_cast<wchar_t>(value),
+                   static_cast<std::size_t>(area.x1 - area.x0));
     }
   }
 

@@ -8,6 +8,11 @@
 // Only the engine resumes a routine (once per frame at most, in the routines phase).
 // Write routines as member functions (or functions taking their values as parameters): a
 // capturing lambda dies at the end of the statement that starts it, before its routine ends.
+// The predicate of until() captures by reference only: g++ 12 can destroy a temporary of a
+// co_await expression twice, which is harmless for references and pointers but frees a
+// captured shared_ptr early. To capture values, name the awaitable first:
+//   auto ready = until([req] { return req->done(); });
+//   co_await ready;
 #pragma once
 
 #include <coroutine>

@@ -3,8 +3,12 @@
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
 #include "game/CanvasSelectcategory.h"
+#include "game/CategoryKeys.h"
 #include "game/DailyScreen.h"
+#include "game/KeyButton.h"
+#include "game/KeysHint.h"
 #include "game/MoveEffect.h"
+#include "game/MuteKey.h"
 #include "game/SceneManagerLumor.h"
 #include "game/StartScreenExtras.h"
 #include "game/StatsScreen.h"
@@ -24,6 +28,10 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<DailyScreen>();
   registry.add<StatsScreen>();
   registry.add<StartScreenExtras>();
+  registry.add<KeysHint>();
+  registry.add<KeyButton>();
+  registry.add<MuteKey>();
+  registry.add<CategoryKeys>();
 }
 
 }  // namespace valomir

@@ -5,6 +5,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
 #include "language/Idioma.h"
+#include "language/TextScript.h"
 #include "shell/Logs.h"
 
 namespace valomir {
@@ -37,6 +38,8 @@ engine::GameObject* SaveNotice::showIfNotSaved(engine::GameObject& screen) {
   text.setFontSize(kFontSize);
   text.setColor(engine::Color{1.0f, 0.82f, 0.5f, 1.0f});
   text.setText(Idioma::getText(kTag));
+  // Retitled with the rest of the screen when the player switches language.
+  line.add<TextScript>().setTagName(kTag);
   Logs::warn("SaveNotice: progress cannot be saved; the player is told on the start screen");
   return &line;
 }

@@ -11,6 +11,7 @@
 #include "game/SaveNotice.h"
 #include "game/SceneManagerLumor.h"
 #include "language/Idioma.h"
+#include "language/TextScript.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace valomir {
@@ -25,9 +26,13 @@ void StartScreenExtras::start() {
   DailyChallenge::recover();
   applyMute();
   if (engine::Scene* screen = gameObject().scene()) SaveNotice::showIfNotSaved(screen->root());
-  if (textDaily)
-    textDaily->setText(
-        Idioma::getText(DailyChallenge::playedToday() ? "daily_result" : "daily_challenge"));
+  if (!textDaily) return;
+  const char* tag = DailyChallenge::playedToday() ? "daily_result" : "daily_challenge";
+  // Through the label's TextScript when it has one, so a language switch retitles it.
+  if (auto* script = textDaily->gameObject().getComponent<TextScript>())
+    script->setTagName(tag);
+  else
+    textDaily->setText(Idioma::getText(tag));
 }
 
 void StartScreenExtras::openDaily() {

@@ -164,4 +164,24 @@ TEST_F(DailyKeysTest, SameDaySameProductsAnotherDayOthers) {
   EXPECT_NE(first, other) << "another date";
 }
 
+// The daily button's label is a translated widget like the others: picking another
+// language in the dialog retitles it at once.
+TEST_F(DailyKeysTest, TheDailyLabelFollowsALanguageSwitch) {
+  Driver game({VALOMIR_EXECUTABLE, "--headless", "--drive", "--assets", VALOMIR_SOURCE_ASSETS_DIR,
+               "--data-dir", freshFolder("lang").string(), "--lang", "en"});
+  game.advance(4);
+  const auto label = [&] {
+    return game.ok({{"cmd", "get"}, {"path", "Canvas/ButtonDaily/Text"}}).value("text", "");
+  };
+  const std::string english = label();
+  EXPECT_FALSE(english.empty());
+  game.ok({{"cmd", "click"}, {"name", "Flag"}});
+  game.advance(1);
+  game.ok({{"cmd", "click"}, {"name", "ButtonRU"}});
+  game.advance(0.2);
+  EXPECT_NE(label(), english);
+  EXPECT_EQ(label(), "Ежедневное испытание");
+  game.ok({{"cmd", "quit"}});
+}
+
 }  // namespace
