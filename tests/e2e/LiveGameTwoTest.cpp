@@ -122,5 +122,21 @@ TEST(LiveGameTwoTest, PressesBeforeTheSecondProductArrivesAreIgnored) {
   game.ok({{"cmd", "quit"}});
 }
 
+TEST(LiveGameTwoTest, TheStartScreenButtonOpensANewGame) {
+  AmazonStandIn standIn;
+  LiveGame game(standIn, "MainScene", "two-from-start");
+  ASSERT_TRUE(game.started());
+  // Whatever a finished game left behind, the new one starts at its first answer.
+  game.ok({{"cmd", "setpref"}, {"key", "NIVELL_GAMEes"}, {"int", 11}});
+  game.ok({{"cmd", "setpref"}, {"key", "NIVELL_GAMEen"}, {"int", 11}});
+  game.advance(0.5);
+  game.click("ButtonGame2");
+  game.advance(0.1);
+  EXPECT_EQ(game.ok({{"cmd", "scene"}})["scene"], "GameSceneGame2");
+  ASSERT_TRUE(secondShown(game, 1));
+  EXPECT_EQ(game.text("textScore"), "0");
+  game.ok({{"cmd", "quit"}});
+}
+
 }  // namespace
 }  // namespace valomir::test
