@@ -31,7 +31,7 @@ seed SceneFileFuzz assets/scenes/*.json assets/templates/*.json
 seed SettingsFuzz docs/settings.example.json
 seed ProductListFuzz assets/LlistaES.txt assets/LlistaEN.txt
 seed TranslationTableFuzz assets/string.txt
-seed ItemSearchXmlFuzz tools/fixtures/amazon/*.xml
+seed AmazonItemFuzz tools/fixtures/amazon/*.xml
 seed JSonToArrayFuzz /dev/null
 seed Base64ToSpriteFuzz assets/ic_launcher.png
 
