@@ -88,13 +88,13 @@ fi
 sleep 6
 shown=$(grep -o 'first frame shown [0-9-]* ms' "$work/window.txt" | grep -o '[0-9-]*' || true)
 echo "  start to first frame shown in the window: ${shown:-?} ms   (budget: 150 ms)"
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(date +%s%N)
+# CPU time in nanoseconds of every thread of the game (schedstat: exact, unlike clock ticks).
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%.0f", s}'; }
+c0=$(cpu_ns); s0=$(date +%s%N)
 sleep 5
-t1=$(ticks); s1=$(date +%s%N)
+c1=$(cpu_ns); s1=$(date +%s%N)
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-cpu=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v ns=$((s1 - s0)) 'BEGIN {printf "%.2f", 100 * t / hz / (ns / 1e9)}')
+cpu=$(awk -v c=$((c1 - c0)) -v ns=$((s1 - s0)) 'BEGIN {printf "%.3f", 100 * c / ns}')
 echo "  CPU: ${cpu} % of one core   (budget: under 1 %)"
 echo "  peak memory of the window: $((hwm / 1024)) MB"
 kill "$pid" 2>/dev/null || true

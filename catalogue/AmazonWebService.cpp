@@ -161,6 +161,13 @@ bool AmazonWebService::loadSettings() {
       unavailableReason_ += (unavailableReason_.empty() ? "" : "; ") +
                             std::string("malformed settings: ") + malformed;
   }
+  if (unavailableReason_.empty() && engine::context().log) {
+    // Product pages carry the tags and error messages may name the endpoints: the log masks
+    // every value of the account wherever it turns up, not only the keys.
+    for (const std::string* value :
+         {&publicKey, &secretKey, &associateTagUS, &associateTagES, &localPointUS, &localPointES})
+      engine::context().log->addSecret(*value);
+  }
   if (!unavailableReason_.empty()) {
     // Nothing half-configured is ever sent.
     publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
@@ -230,6 +237,11 @@ std::optional<Item> AmazonWebService::getItemRandom(int category, const std::str
         continue;
       }
       std::optional<Item> item = getItem(*document, posicio, drawn, browseNodeDesc);
+      if (item && abandoned()) {
+        // Nobody will show it: it must not count as delivered.
+        log(engine::LogLevel::Debug, "AmazonWebService: draw abandoned");
+        return std::nullopt;
+      }
       if (item) {
         addAsin(item->asin());
         return item;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "catalogue/AmazonWebService.h"
+#include "catalogue/LivePicture.h"
 #include "catalogue/ReadFromResources.h"
 #include "coins/CoinsHelper.h"
 #include "engine/Animation.h"
@@ -18,6 +20,7 @@
 #include "engine/Os.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
@@ -204,11 +207,7 @@ void CanvasGame::start() {
   category = chosen;
   idioma = Idioma::getIdioma();
 
-  if (!isOffline) {
-    // Only the shipped lists exist in this build; the live catalogue is not part of it.
-    Logs::warn("CanvasGame: live products are not available; playing the shipped lists");
-    isOffline = true;
-  }
+  isOffline = DailyChallenge::playing || !wantsLive(category, idioma);
 
   Util::screenOn();
   setPoints();
@@ -216,8 +215,50 @@ void CanvasGame::start() {
 
   if (GamePref::getNivell() == 1)
     GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
-  if (getNewRandomItemFromResources()) showItem();
+  if (isOffline) {
+    if (getNewRandomItemFromResources()) showItem();
+  } else {
+    loadItemThread();
+    potEntrar = true;
+    getNewPregunta();
+  }
   setCanvas();
+}
+
+bool CanvasGame::wantsLive(int category, const std::string& idioma) {
+  const bool offline = engine::context().settings ? engine::context().settings->getBool(
+                                                        "isOffline", VALOMIR_DEFAULT_OFFLINE)
+                                                  : VALOMIR_DEFAULT_OFFLINE;
+  if (offline) return false;
+  if (AmazonWebService::hasProducts(category, idioma)) return true;
+  Logs::warn(AmazonWebService::isAvailable()
+                 ? "CanvasGame: no live products for this category; playing the shipped lists"
+                 : "CanvasGame: live products are unavailable (" +
+                       AmazonWebService::unavailableReason() + "); playing the shipped lists");
+  return false;
+}
+
+void CanvasGame::loadItemThread() {
+  if (isOffline) return;
+  potEntrar = false;
+  thread = ItemLoader::start(category, idioma);
+}
+
+void CanvasGame::update(float) {
+  if (!thread || !thread->ended() || !potEntrar) return;
+  std::optional<Item> drawn = thread->take();
+  thread.reset();
+  // Four different prices cannot be made for a product priced 0.
+  if (drawn && !(drawn->preu() > 0) && GamePref::getGameMode() == GamePref::TEMA_JOC_2_4ANWSERS)
+    drawn.reset();
+  if (!drawn) {
+    // The draw failed: another at once, and the first product that arrives is shown.
+    loadItemThread();
+    potEntrar = true;
+    return;
+  }
+  item = std::move(drawn);
+  showItem();
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
@@ -243,12 +284,31 @@ void CanvasGame::showItem() {
   if (!item) return;
   correctAnswer = item->preu();
   urlItem = item->url();
+  if (!isOffline) {
+    startRoutine(showLiveItem());
+    return;
+  }
 
   const std::string folder = Idioma::getIdioma() == Idioma::ENGLISH ? "images/en/" : "images/";
   engine::SpritePtr picture = ctx().resources->sprite(folder + item->imatge());
   if (!picture) Logs::warn("CanvasGame: no picture " + folder + item->imatge());
   setSprite(imageGame, picture);
+  setUpQuestion();
+}
 
+engine::Task CanvasGame::showLiveItem() {
+  const std::string url = item->imatge();
+  std::shared_ptr<engine::PendingHttp> download = LivePicture::download(url);
+  // The predicate holds a plain pointer: the frame's own reference keeps the request alive.
+  const engine::PendingHttp* request = download.get();
+  co_await engine::until([request] { return request->done(); });
+  setSprite(imageGame, LivePicture::sprite(url, download->response()));
+  setUpQuestion();
+  co_await engine::wait(0.3f);
+  loadItemThread();
+}
+
+void CanvasGame::setUpQuestion() {
   setCanvas();
   isValidate = false;
   if (timer) timer->startTime();
@@ -309,6 +369,11 @@ void CanvasGame::ButtonClickNext() {
     return;
   }
   potEntrar = true;
+  if (!isOffline) {
+    // The frame loop shows the held product as soon as its loader has ended.
+    show(loading, true);
+    return;
+  }
   if (getNewRandomItemFromResources()) showItem();
 }
 

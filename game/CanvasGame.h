@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/Item.h"
+#include "catalogue/ItemLoader.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
@@ -92,6 +93,7 @@ class CanvasGame : public engine::Component {
   bool isOffline = true;                            // products come from the shipped lists
   bool isShowingPrices = false;                     // the reveal is running
   bool potEntrar = false;                           // a delivered product may be shown at once
+  std::unique_ptr<ItemLoader> thread;               // the live loader the frame loop waits for
   float countPrice = 0;                             // seconds since the last flickered price
   float countTotal = 0;                             // seconds of reveal so far
   bool isTrueButton = true;                         // which more/less button was pressed
@@ -155,8 +157,13 @@ class CanvasGame : public engine::Component {
   std::string createPriceRandom(float preu);
   // Draws the next offline product into `item`; false when the lists have none left.
   bool getNewRandomItemFromResources();
-  // Shows `item` and sets the question up.
+  // Shows `item` and sets the question up (a live product once its picture has arrived).
   void showItem();
+  // Starts a loader of the next live product; does nothing offline.
+  void loadItemThread();
+  // Whether products come from the live catalogue: the setting "isOffline" (default: the
+  // build's), and only when the live source can serve the category and language.
+  static bool wantsLive(int category, const std::string& idioma);
   // Labels b1..b4 with the real price and three different made-up ones, shuffled.
   void setButtonAnswers();
   // The answer of the mode for a question just set up: the four prices of mode 2, the
@@ -169,6 +176,8 @@ class CanvasGame : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Starts the game: arrays, score, clock, category, first product, panel.
   void start() override;
+  // Takes a live product from its loader once the loader has ended.
+  void update(float deltaTime) override;
   // The reveal, one fixed step at a time.
   void fixedUpdate(float fixedDeltaTime) override;
   // Lets the display sleep again.
@@ -195,6 +204,10 @@ class CanvasGame : public engine::Component {
   void hideTwoWrongPrices();
   // Fifty-fifty of modes 1, 3 and 4: a price range that holds the real price.
   void showPriceRange();
+  // The question set up for `item` once its picture is on imageGame.
+  void setUpQuestion();
+  // Downloads the live product's picture, then sets the question up and starts the next loader.
+  engine::Task showLiveItem();
   bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
   std::string shownAnswer_;     // the price put up in modes 3 and 4
 };

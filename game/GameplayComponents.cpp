@@ -10,6 +10,7 @@
 #include "game/MoveEffect.h"
 #include "game/MuteKey.h"
 #include "game/SceneManagerLumor.h"
+#include "game/SpokenChoices.h"
 #include "game/StartScreenExtras.h"
 #include "game/StatsScreen.h"
 #include "game/Timer.h"
@@ -32,6 +33,7 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<KeyButton>();
   registry.add<MuteKey>();
   registry.add<CategoryKeys>();
+  registry.add<SpokenChoices>();
 }
 
 }  // namespace valomir

@@ -5,8 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
+#include "game/SaveNotice.h"
 #include "game/SceneManagerLumor.h"
 #include "language/Idioma.h"
 #include "language/TextScript.h"
@@ -23,6 +25,7 @@ void StartScreenExtras::fields(engine::FieldBinder& f) {
 void StartScreenExtras::start() {
   DailyChallenge::recover();
   applyMute();
+  if (engine::Scene* screen = gameObject().scene()) SaveNotice::showIfNotSaved(screen->root());
   if (!textDaily) return;
   const char* tag = DailyChallenge::playedToday() ? "daily_result" : "daily_challenge";
   // Through the label's TextScript when it has one, so a language switch retitles it.

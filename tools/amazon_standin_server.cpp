@@ -21,9 +21,11 @@
 //   repeat    one ASIN for every item of every page
 //   few       two results only
 // Other paths: /images/<name>.png (a picture coloured after its name), /dp/<asin> (a page),
-// /stats (JSON counters), /quit (stops the server: later connections are refused).
+// /stats (JSON counters, maxInFlight: most searches answered at once), /quit (stops the server:
+// later connections are refused).
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,6 +55,7 @@ struct State {
   int nextCount = 0;
   int slowMs = 3000;
   long requests = 0, searches = 0, badSignatures = 0, lookups = 0, nodeLookups = 0, pictures = 0;
+  int inFlight = 0, maxInFlight = 0;  // searches being answered at once
   std::map<std::string, long> modesServed;
 };
 
@@ -227,13 +230,10 @@ class StandIn {
 
   void stats(httplib::Response& res) {
     std::lock_guard lock(state.mutex);
-    nlohmann::json j = {{"requests", state.requests},
-                        {"searches", state.searches},
-                        {"badSignatures", state.badSignatures},
-                        {"lookups", state.lookups},
-                        {"nodeLookups", state.nodeLookups},
-                        {"pictures", state.pictures},
-                        {"modes", state.modesServed}};
+    nlohmann::json j = {{"requests", state.requests},           {"searches", state.searches},
+                        {"badSignatures", state.badSignatures}, {"lookups", state.lookups},
+                        {"nodeLookups", state.nodeLookups},     {"pictures", state.pictures},
+                        {"maxInFlight", state.maxInFlight},     {"modes", state.modesServed}};
     res.set_content(j.dump() + "\n", "application/json");
   }
 
@@ -284,8 +284,22 @@ class StandIn {
     return mode;
   }
 
+  // Counts the searches answered at once for as long as it lives.
+  struct InFlight {
+    explicit InFlight(State& s) : state(s) {
+      std::lock_guard lock(state.mutex);
+      state.maxInFlight = std::max(state.maxInFlight, ++state.inFlight);
+    }
+    ~InFlight() {
+      std::lock_guard lock(state.mutex);
+      --state.inFlight;
+    }
+    State& state;
+  };
+
   void search(const httplib::Request& req, httplib::Response& res,
               std::map<std::string, std::string>& values, const std::string& echo, bool us) {
+    InFlight counting(state);
     const std::string mode = takeMode();
     if (mode == "throttle")
       return refuse(res, 503, "RequestThrottled",

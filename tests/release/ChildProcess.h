@@ -4,7 +4,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +68,7 @@ struct ChildOptions {
   std::vector<std::string> unsetEnv;          // removed from the environment
   std::optional<uid_t> uid;                   // run as this user (needs root)
   std::optional<gid_t> gid;                   // and this group
+  std::optional<rlim_t> fileSizeLimit;        // bytes a file may grow to (a full disk)
   double timeLimitSeconds = 120;              // killed after this long
 };
 
@@ -77,26 +81,35 @@ struct ChildResult {
   std::string err;
 };
 
-// Runs `program` and waits for it (at most options.timeLimitSeconds).
+// Runs `program` and waits for it (at most options.timeLimitSeconds). stdout and stderr
+// come through pipes, so that a limit on file sizes never touches them.
 inline ChildResult runChild(const std::string& program, const ChildOptions& options,
                             const std::filesystem::path& scratch) {
   static int counter = 0;
-  const std::string stem = (scratch / (".child" + std::to_string(++counter))).string();
-  const std::string inFile = stem + ".in", outFile = stem + ".out", errFile = stem + ".err";
+  const std::string inFile = (scratch / (".child" + std::to_string(++counter) + ".in")).string();
   { std::ofstream(inFile, std::ios::binary) << options.input; }
   ChildResult result;
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
   const pid_t pid = ::fork();
   if (pid < 0) return result;
   if (pid == 0) {
     const int in = ::open(inFile.c_str(), O_RDONLY);
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || out < 0 || err < 0) ::_exit(126);
+    if (in < 0) ::_exit(126);
     ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
     for (const auto& name : options.unsetEnv) ::unsetenv(name.c_str());
     for (const auto& [name, value] : options.setEnv) ::setenv(name.c_str(), value.c_str(), 1);
+    if (options.fileSizeLimit) {
+      // Past the limit a write fails with EFBIG, as on a full disk, instead of a signal.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    }
+    if (options.gid && ::getuid() == 0 && ::setgroups(0, nullptr) != 0) ::_exit(125);
     if (options.gid && ::setgid(*options.gid) != 0) ::_exit(125);
     if (options.uid && ::setuid(*options.uid) != 0) ::_exit(125);
     std::vector<char*> argv;
@@ -106,29 +119,148 @@ inline ChildResult runChild(const std::string& program, const ChildOptions& opti
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
+  ::close(out[1]);
+  ::close(err[1]);
   const auto deadline =
       std::chrono::steady_clock::now() +
       std::chrono::milliseconds(static_cast<long>(options.timeLimitSeconds * 1000));
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       result.timedOut = true;
       ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (::poll(fds, 2, 20) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char chunk[65536];
+      const ssize_t n = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        sinks[i]->append(chunk, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
   }
+  for (auto& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.out = slurp(outFile);
-  result.err = slurp(errFile);
   std::error_code ec;
-  for (const auto& f : {inFile, outFile, errFile}) std::filesystem::remove(f, ec);
+  std::filesystem::remove(inFile, ec);
   return result;
 }
+
+// A child spoken to line by line: requests written to its stdin, answers read from its
+// stdout as they come, stderr kept in a file. Killed when it goes out of scope.
+class LiveChild {
+ public:
+  LiveChild(const std::string& program, const std::vector<std::string>& args,
+            const std::filesystem::path& scratch) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    errFile_ = (scratch / ".live.err").string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int err = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      if (err >= 0) ::dup2(err, 2);
+      ::close(in[1]);
+      ::close(out[0]);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~LiveChild() {
+    if (toChild_ >= 0) ::close(toChild_);
+    if (fromChild_ >= 0) ::close(fromChild_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  LiveChild(const LiveChild&) = delete;
+  LiveChild& operator=(const LiveChild&) = delete;
+  pid_t pid() const { return pid_; }
+  // Writes `lines` (each ending in a newline); false when the child stopped reading.
+  bool send(const std::string& lines) {
+    std::size_t done = 0;
+    while (done < lines.size()) {
+      const ssize_t n = ::write(toChild_, lines.data() + done, lines.size() - done);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // The next answer line, or nothing when the child is silent for `seconds` or has ended.
+  std::optional<std::string> readLine(double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    for (;;) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{fromChild_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      char chunk[65536];
+      const ssize_t n = ::read(fromChild_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  // Resident memory of the child in kB (VmRSS), -1 when it cannot be read.
+  long residentKb() const {
+    std::istringstream status(slurp("/proc/" + std::to_string(pid_) + "/status"));
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+  }
+  // Closes stdin and waits for the exit code (-1 if killed or after `seconds`).
+  int finish(double seconds) {
+    ::close(toChild_);
+    toChild_ = -1;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      char sink[65536];
+      pollfd p{fromChild_, POLLIN, 0};
+      if (::poll(&p, 1, 5) > 0 && ::read(fromChild_, sink, sizeof sink) < 0) break;
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string err() const { return slurp(errFile_); }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string buffer_;
+  std::string errFile_;
+};
 
 // The lines of `text`, without their newlines.
 inline std::vector<std::string> linesOf(const std::string& text) {
