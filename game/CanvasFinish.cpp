@@ -38,6 +38,7 @@ void CanvasFinish::fields(engine::FieldBinder& f) {
   f.field("textErrades", textErrades);
   f.field("imagesPremis", imagesPremis);
   f.field("imagesCross", imagesCross);
+  f.field("imagesCheck", imagesCheck);
   f.field("coinEffectPref", coinEffectPref);
   f.field("coinsNewCoins", coinsNewCoins);
   f.field("coinsUpMeter", coinsUpMeter);
@@ -112,7 +113,11 @@ void CanvasFinish::showThumbnails() {
         Logs::warn("CanvasFinish: no picture " + thumbnailName(premi));
       thumb->setSprite(picture);
     }
-    if (CanvasGame::encerts[i]) continue;
+    // Right and wrong differ in shape, not only by the tint: a check on the right ones.
+    if (CanvasGame::encerts[i]) {
+      if (i < imagesCheck.size() && imagesCheck[i]) imagesCheck[i]->gameObject().setActive(true);
+      continue;
+    }
     if (thumb) thumb->setColor(colorSemitransparent);
     if (i < imagesCross.size() && imagesCross[i]) imagesCross[i]->gameObject().setActive(true);
   }

@@ -1,6 +1,7 @@
 // The end-of-game summary of "FinishScene". When it is shown it stores the best score of
 // the mode and language, shows the score, the best score, a closing phrase, the right and
-// wrong counts and one thumbnail per question (the wrong ones tinted and crossed), reports
+// wrong counts and one thumbnail per question (the wrong ones tinted and crossed, the right
+// ones checked), reports
 // to the games service, and pays the reward: coins fly one by one to the coin counter, each
 // credited as it lands, and whatever has not landed when the summary closes is credited
 // then, so a game that earned the reward always leaves the wallet exactly coinsToUp higher.
@@ -42,6 +43,7 @@ class CanvasFinish : public engine::Component {
   engine::Text* textErrades = nullptr;          // wrong answers
   std::vector<engine::Image*> imagesPremis;     // thumbnails of questions 1 to 10
   std::vector<engine::Image*> imagesCross;      // cross over each thumbnail, hidden at first
+  std::vector<engine::Image*> imagesCheck;      // check on each thumbnail, hidden at first
   std::string coinEffectPref = "Coin";          // template of the flying coin
   engine::GameObject* coinsNewCoins = nullptr;  // where the coins start
   engine::GameObject* coinsUpMeter = nullptr;   // the coin counter they fly to

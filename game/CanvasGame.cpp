@@ -208,6 +208,8 @@ void CanvasGame::start() {
   idioma = Idioma::getIdioma();
 
   isOffline = DailyChallenge::playing || !wantsLive(category, idioma);
+  if (isOffline && !DailyChallenge::playing && !offlineBySetting())
+    Util::showToast(this, Idioma::getText("live_unavailable"), 2.5f);
 
   Util::screenOn();
   setPoints();
@@ -225,11 +227,14 @@ void CanvasGame::start() {
   setCanvas();
 }
 
+bool CanvasGame::offlineBySetting() {
+  return engine::context().settings
+             ? engine::context().settings->getBool("isOffline", VALOMIR_DEFAULT_OFFLINE)
+             : VALOMIR_DEFAULT_OFFLINE;
+}
+
 bool CanvasGame::wantsLive(int category, const std::string& idioma) {
-  const bool offline = engine::context().settings ? engine::context().settings->getBool(
-                                                        "isOffline", VALOMIR_DEFAULT_OFFLINE)
-                                                  : VALOMIR_DEFAULT_OFFLINE;
-  if (offline) return false;
+  if (offlineBySetting()) return false;
   if (AmazonWebService::hasProducts(category, idioma)) return true;
   Logs::warn(AmazonWebService::isAvailable()
                  ? "CanvasGame: no live products for this category; playing the shipped lists"

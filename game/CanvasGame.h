@@ -164,6 +164,8 @@ class CanvasGame : public engine::Component {
   // Whether products come from the live catalogue: the setting "isOffline" (default: the
   // build's), and only when the live source can serve the category and language.
   static bool wantsLive(int category, const std::string& idioma);
+  // The setting "isOffline", or the build's default when it is absent.
+  static bool offlineBySetting();
   // Labels b1..b4 with the real price and three different made-up ones, shuffled.
   void setButtonAnswers();
   // The answer of the mode for a question just set up: the four prices of mode 2, the

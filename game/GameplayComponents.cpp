@@ -2,6 +2,7 @@
 #include "engine/ComponentRegistry.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
+#include "game/CanvasGame2.h"
 #include "game/CanvasSelectcategory.h"
 #include "game/CategoryKeys.h"
 #include "game/DailyScreen.h"
@@ -20,6 +21,7 @@ namespace valomir {
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<CanvasGame>();
+  registry.add<CanvasGame2>();
   registry.add<Timer>();
   registry.add<MoveEffect>();
   registry.add<SceneManagerLumor>();

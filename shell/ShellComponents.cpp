@@ -10,6 +10,8 @@
 #include "shell/DialogDefault.h"
 #include "shell/DialogDefaultColors.h"
 #include "shell/Gradient.h"
+#include "shell/HighContrast.h"
+#include "shell/HighContrastToggle.h"
 #include "shell/LoadingEffect.h"
 #include "shell/LongPressEventTrigger.h"
 #include "shell/TemplateLoader.h"
@@ -30,6 +32,8 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
   registry.add<AspectUtility>();
   registry.add<Destroy>();
   registry.add<TemplateLoader>();
+  registry.add<HighContrast>();
+  registry.add<HighContrastToggle>();
 }
 
 }  // namespace valomir

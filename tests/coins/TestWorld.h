@@ -1,7 +1,7 @@
-// A small running world for the wallet, gift, flight and shell tests: an engine with a
-// memory preference store, a log, in-memory resources (the game's own templates plus the
-// test scenes and a small translation table), a wall clock the test moves, a recording
-// Os and a screen that can hand out a captured frame.
+// A small running world for the wallet, gift, flight and shell tests: the shared test
+// services (memory preferences, a quiet log, a wall clock the test moves) with in-memory
+// resources (the game's own templates plus the test scenes and a small translation table),
+// a recording Os and a screen that can hand out a captured frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@
 #include "engine/Text.h"
 #include "language/Idioma.h"
 #include "shell/Logs.h"
+#include "tests/support/TestServices.h"
 
 namespace valomir {
 void registerCoinsComponents(engine::ComponentRegistry& registry);
@@ -41,31 +42,6 @@ void registerShellComponents(engine::ComponentRegistry& registry);
 }  // namespace valomir
 
 namespace testworld {
-
-// Texts and scene files from memory; templates not given here come from the game's assets.
-class MemoryResources : public engine::Resources {
- public:
-  std::map<std::string, std::string> texts;
-  std::map<std::string, std::string> scenes;
-
-  std::optional<std::string> text(const std::string& name) override {
-    auto it = texts.find(name);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  }
-  engine::SpritePtr sprite(const std::string&) override { return nullptr; }
-  engine::SoundPtr sound(const std::string&) override { return nullptr; }
-  std::optional<std::string> sceneFile(const std::string& name) override {
-    if (auto it = scenes.find(name); it != scenes.end()) return it->second;
-    std::ifstream in(std::filesystem::path(VALOMIR_SOURCE_ASSETS_DIR) / "templates" /
-                     (name + ".json"));
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-  std::filesystem::path fontFile(const std::string&) override { return {}; }
-};
 
 // Records every link handed to it and keeps the clipboard in memory; like the desktop, it
 // opens only http, https and mailto.
@@ -134,7 +110,7 @@ inline const char* kBareScene =
     R"({"objects": [{"name": "Canvas", "children": [
         {"name": "Host", "components": [{"type": "HostProbe"}]}]}]})";
 
-class World : public testing::Test {
+class World : public testing::Test, public testsupport::TestServices {
  protected:
   // UTC microseconds of a local time "YYYY-MM-DDTHH:MM:SS".
   static std::int64_t localMicros(const char* when) {
@@ -143,24 +119,20 @@ class World : public testing::Test {
     return micros;
   }
 
+  World() : TestServices(7, localMicros("2025-03-10T12:00:00")) {
+    resources.templatesFromAssets = true;
+  }
+
   void SetUp() override {
-    log.setStderrLevel(engine::LogLevel::Error);
     app.dataDir = std::filesystem::temp_directory_path() /
                   ("valomir-coins-" + std::to_string(::getpid()) + "-" +
                    testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(app.dataDir);
     app.systemLanguage = "en";
-    ctx.log = &log;
-    ctx.prefs = &prefs;
-    ctx.resources = &resources;
-    ctx.settings = &settings;
-    ctx.app = &app;
-    ctx.gameClock = &gameClock;
-    ctx.wallClock = &wall;
-    ctx.random = &random;
+    use(resources);
     ctx.os = &os;
     ctx.screen = &screen;
-    engine::setContext(&ctx);
+    install();
     eng = std::make_unique<engine::Engine>(ctx);
     valomir::registerCoinsComponents(eng->registry());
     valomir::registerShellComponents(eng->registry());
@@ -222,24 +194,9 @@ class World : public testing::Test {
     engine::Text* t = text("Toast/TextToast");
     return t ? t->text() : std::string();
   }
-  // Whether a log line contains `part`.
-  bool logged(const std::string& part) const {
-    for (const auto& line : log.all())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  engine::Log log;
-  engine::MemoryPrefStore prefs;
-  MemoryResources resources;
-  engine::Settings settings;
-  engine::AppInfo app;
-  engine::GameClock gameClock;
-  engine::VirtualWallClock wall{localMicros("2025-03-10T12:00:00"), gameClock};
-  engine::Random random{7};
+  testsupport::MemoryResources resources;
   RecordingOs os;
   FrameScreen screen;
-  engine::Context ctx;
   std::unique_ptr<engine::Engine> eng;
 };
 

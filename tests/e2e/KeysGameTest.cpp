@@ -4,7 +4,6 @@
 // Return for each next question, then Return on the summary plays again or Escape goes home.
 // M mutes and unmutes on any screen, and the key hints hide after a tap only.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,12 +12,12 @@
 #include <string>
 
 #include "game/PriceRandom.h"
-#include "tests/e2e/GameProcess.h"
+#include "tests/support/DriverProcess.h"
 
 namespace {
 
-using e2e::GameProcess;
 using nlohmann::json;
+using testsupport::DriverProcess;
 
 // The categories the Spanish list offers, in the grid's order.
 const int kOfferedEs[] = {2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 16, 17, 18};
@@ -30,7 +29,7 @@ double priceOf(const std::string& text) {
 }
 
 // The key that answers the question, rightly or on purpose wrongly; `right` tells which.
-std::string answerKey(GameProcess& game, int mode, bool wrongly, bool& right) {
+std::string answerKey(DriverProcess& game, int mode, bool wrongly, bool& right) {
   const float real = game.field("CanvasGame", "correctAnswer").get<float>();
   const std::string realText = valomir::PriceRandom::formatF2(real) + " €";
   if (mode == 2) {
@@ -64,21 +63,14 @@ std::string answerKey(GameProcess& game, int mode, bool wrongly, bool& right) {
 
 class KeysGameTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("valomir-keys-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir_); }
-  std::filesystem::path dataDir_;
+  testsupport::TempDataDir dataDir_{"keys-" + std::to_string(GetParam())};
 };
 
 TEST_P(KeysGameTest, WholeGameWithKeysAlone) {
   const int mode = GetParam();
-  GameProcess game({VALOMIR_EXECUTABLE, "--headless", "--drive", "--assets",
-                    VALOMIR_SOURCE_ASSETS_DIR, "--data-dir", dataDir_.string(), "--seed",
-                    std::to_string(20 + mode)});
+  DriverProcess game({VALOMIR_EXECUTABLE, "--headless", "--drive", "--assets",
+                      VALOMIR_SOURCE_ASSETS_DIR, "--data-dir", dataDir_.string(), "--seed",
+                      std::to_string(20 + mode)});
   ASSERT_TRUE(game.started());
   game.setString("IDIOMA", "es");
   ASSERT_EQ(game.scene(), "MainScene");

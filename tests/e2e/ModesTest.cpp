@@ -3,10 +3,6 @@
 // questions is answered by clicking its buttons (a few on purpose wrongly), the reveal
 // runs, and after the tenth the summary opens with the score that the game stored.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,112 +13,12 @@
 #include <vector>
 
 #include "game/PriceRandom.h"
+#include "tests/support/DriverProcess.h"
 
 namespace {
 
 using nlohmann::json;
-
-// The game in a child process, spoken to over its stdin and stdout.
-class Game {
- public:
-  explicit Game(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      close(in[0]);
-      close(in[1]);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    toGame_ = in[1];
-    fromGame_ = out[0];
-  }
-  ~Game() {
-    if (toGame_ >= 0) close(toGame_);
-    if (fromGame_ >= 0) close(fromGame_);
-    if (pid_ > 0) {
-      int status = 0;
-      for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(100000);
-      if (waitpid(pid_, &status, WNOHANG) == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-      }
-    }
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-  bool started() const { return pid_ > 0 && toGame_ >= 0; }
-
-  // Sends one request and waits (at most 30 s) for its answer line.
-  json ask(const json& request) {
-    const std::string line = request.dump() + "\n";
-    if (write(toGame_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      return {{"ok", false}, {"error", "write failed"}};
-    for (;;) {
-      const std::size_t nl = buffer_.find('\n');
-      if (nl != std::string::npos) {
-        const std::string answer = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        json parsed = json::parse(answer, nullptr, false);
-        if (parsed.is_discarded()) return {{"ok", false}, {"error", "not JSON: " + answer}};
-        return parsed;
-      }
-      pollfd p{fromGame_, POLLIN, 0};
-      if (poll(&p, 1, 30000) <= 0) return {{"ok", false}, {"error", "no answer in 30 s"}};
-      char chunk[4096];
-      const ssize_t n = read(fromGame_, chunk, sizeof chunk);
-      if (n <= 0) return {{"ok", false}, {"error", "the game closed its output"}};
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  // Asks and expects success.
-  json ok(const json& request) {
-    json answer = ask(request);
-    EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  std::string text(const std::string& name) {
-    json answer = ok({{"cmd", "get"}, {"name", name}});
-    return answer.contains("text") && answer["text"].is_string() ? answer["text"].get<std::string>()
-                                                                 : "";
-  }
-  std::string textAt(const std::string& path) {
-    json answer = ok({{"cmd", "get"}, {"path", path}});
-    return answer.contains("text") && answer["text"].is_string() ? answer["text"].get<std::string>()
-                                                                 : "";
-  }
-  bool active(const std::string& name) {
-    json answer = ok({{"cmd", "get"}, {"name", name}});
-    return answer.value("active", false);
-  }
-  json field(const std::string& name) {
-    return ok({{"cmd", "field"}, {"component", "CanvasGame"}, {"field", name}})["value"];
-  }
-  int prefInt(const std::string& key) {
-    json answer = ok({{"cmd", "pref"}, {"key", key}});
-    return answer["int"].is_number() ? answer["int"].get<int>() : 0;
-  }
-  bool click(const std::string& name) {
-    return ask({{"cmd", "click"}, {"name", name}}).value("ok", false);
-  }
-  void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
-
- private:
-  pid_t pid_ = -1;
-  int toGame_ = -1;
-  int fromGame_ = -1;
-  std::string buffer_;
-};
+using testsupport::DriverProcess;
 
 // The number of a price text "12.99 €"; -1 when it is none.
 double priceOf(const std::string& text) {
@@ -133,14 +29,7 @@ double priceOf(const std::string& text) {
 
 class ModesTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("valomir-modes-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir_); }
-  std::filesystem::path dataDir_;
+  testsupport::TempDataDir dataDir_{"modes-" + std::to_string(GetParam())};
 };
 
 // What one question asks and how the test answers it.
@@ -151,11 +40,11 @@ struct Choice {
 };
 
 // Mode 2: the button carrying the real price, or on purpose one that does not.
-Choice chooseFour(Game& game, const std::string& real, bool wrongly) {
+Choice chooseFour(DriverProcess& game, const std::string& real, bool wrongly) {
   std::vector<std::string> labels;
   std::set<std::string> different;
   for (int num = 1; num <= 4; ++num) {
-    labels.push_back(game.textAt("Canvas/canvas4Answers/b" + std::to_string(num) + "/Text"));
+    labels.push_back(game.text("Canvas/canvas4Answers/b" + std::to_string(num) + "/Text"));
     different.insert(labels.back());
   }
   EXPECT_EQ(different.size(), 4u) << labels[0] << " " << labels[1] << " " << labels[2];
@@ -169,7 +58,8 @@ Choice chooseFour(Game& game, const std::string& real, bool wrongly) {
 }
 
 // Modes 3 and 4: the button that is right for the shown price, or the other one.
-Choice chooseTwo(Game& game, int mode, float real, const std::string& realText, bool wrongly) {
+Choice chooseTwo(DriverProcess& game, int mode, float real, const std::string& realText,
+                 bool wrongly) {
   const std::string shownText = game.text("textAnswer");
   const double shown = priceOf(shownText);
   EXPECT_GT(shown, 0) << shownText;
@@ -188,8 +78,9 @@ Choice chooseTwo(Game& game, int mode, float real, const std::string& realText, 
 
 TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
   const int mode = GetParam();
-  Game game({VALOMIR_EXECUTABLE, "--headless", "--drive", "--assets", VALOMIR_SOURCE_ASSETS_DIR,
-             "--data-dir", dataDir_.string(), "--seed", std::to_string(10 + mode)});
+  DriverProcess game({VALOMIR_EXECUTABLE, "--headless", "--drive", "--assets",
+                      VALOMIR_SOURCE_ASSETS_DIR, "--data-dir", dataDir_.string(), "--seed",
+                      std::to_string(10 + mode)});
   ASSERT_TRUE(game.started());
   game.ok({{"cmd", "setpref"}, {"key", "game_mode"}, {"int", mode}});
   game.ok({{"cmd", "setpref"}, {"key", "category"}, {"int", 0}});
@@ -210,12 +101,12 @@ TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
     EXPECT_EQ(game.text("textNivell"), std::to_string(question) + "/10");
     json picture = game.ok({{"cmd", "get"}, {"name", "imageGame"}});
     if (picture["sprite"].is_string()) pictures.insert(picture["sprite"].get<std::string>());
-    const float real = game.field("correctAnswer").get<float>();
+    const float real = game.field("CanvasGame", "correctAnswer").get<float>();
     const std::string realText = valomir::PriceRandom::formatF2(real) + " €";
 
     if (question == 1) {
       // The fifty-fifty of the first question: 20 coins, and in mode 2 two prices go.
-      ASSERT_TRUE(game.click("ButtonHelp50"));
+      ASSERT_TRUE(game.tryClick("ButtonHelp50"));
       EXPECT_EQ(game.prefInt("game_coins"), 30);
       if (mode == 2) {
         int shown = 0;
@@ -231,11 +122,11 @@ TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
     const Choice choice = mode == 2 ? chooseFour(game, realText, wrongly)
                                     : chooseTwo(game, mode, real, realText, wrongly);
     ASSERT_FALSE(choice.button.empty());
-    ASSERT_TRUE(game.click(choice.button)) << choice.button;
-    EXPECT_EQ(game.field("isValidate"), true);
-    EXPECT_EQ(game.field("esCorrecte"), choice.right);
+    ASSERT_TRUE(game.tryClick(choice.button)) << choice.button;
+    EXPECT_EQ(game.field("CanvasGame", "isValidate"), true);
+    EXPECT_EQ(game.field("CanvasGame", "esCorrecte"), choice.right);
     EXPECT_EQ(game.prefInt("NIVELL_GAMEes"), question + 1);
-    EXPECT_FALSE(game.click(choice.button)) << "the answer is given";
+    EXPECT_FALSE(game.tryClick(choice.button)) << "the answer is given";
 
     game.advance(1.1);
     const std::string pointsText = game.text("textPoints");
@@ -257,7 +148,7 @@ TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
     EXPECT_EQ(game.prefInt("errades"), wrong);
     ASSERT_TRUE(game.active("buttonNextFinish"));
     if (question < 10) {
-      ASSERT_TRUE(game.click("buttonNextFinish"));
+      ASSERT_TRUE(game.tryClick("buttonNextFinish"));
       EXPECT_FALSE(game.active("canvasFinish"));
       EXPECT_FALSE(game.active("panelAjuda")) << "the hint belongs to its question";
     }
@@ -267,7 +158,7 @@ TEST_P(ModesTest, TenQuestionsAnsweredByClickingThenTheSummary) {
   EXPECT_GE(right, 7);
   EXPECT_EQ(game.prefInt("game_coins"), 30) << "one hint was paid for";
 
-  ASSERT_TRUE(game.click("buttonNextFinish"));
+  ASSERT_TRUE(game.tryClick("buttonNextFinish"));
   game.advance(0.1);
   EXPECT_EQ(game.ok({{"cmd", "scene"}})["scene"], "FinishScene");
   EXPECT_EQ(game.prefInt("POINTS_TEMA_GAME" + std::to_string(mode) + "es"), score);

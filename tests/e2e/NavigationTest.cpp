@@ -3,10 +3,6 @@
 // progress reset, and the summary, both after a whole game and
 // opened over a stored progress, with its reward however early it is left.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,111 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DriverProcess.h"
+
 namespace {
 
 using nlohmann::json;
-
-// The game in a child process, spoken to over its stdin and stdout.
-class GameProcess {
- public:
-  explicit GameProcess(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      close(in[0]);
-      close(in[1]);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    toGame_ = in[1];
-    fromGame_ = out[0];
-  }
-  ~GameProcess() {
-    if (toGame_ >= 0) close(toGame_);
-    if (fromGame_ >= 0) close(fromGame_);
-    if (pid_ <= 0) return;
-    int status = 0;
-    for (int i = 0; i < 50 && waitpid(pid_, &status, WNOHANG) == 0; ++i) usleep(100000);
-    if (waitpid(pid_, &status, WNOHANG) == 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-    }
-  }
-  bool started() const { return pid_ > 0 && toGame_ >= 0; }
-
-  // Sends one request and waits (at most 30 s) for its answer line.
-  json ask(const json& request) {
-    const std::string line = request.dump() + "\n";
-    if (write(toGame_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      return {{"ok", false}, {"error", "write failed"}};
-    for (;;) {
-      const std::size_t nl = buffer_.find('\n');
-      if (nl != std::string::npos) {
-        const std::string answer = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        json parsed = json::parse(answer, nullptr, false);
-        if (parsed.is_discarded()) return {{"ok", false}, {"error", "not JSON: " + answer}};
-        return parsed;
-      }
-      pollfd p{fromGame_, POLLIN, 0};
-      if (poll(&p, 1, 30000) <= 0) return {{"ok", false}, {"error", "no answer in 30 s"}};
-      char chunk[4096];
-      const ssize_t n = read(fromGame_, chunk, sizeof chunk);
-      if (n <= 0) return {{"ok", false}, {"error", "the game closed its output"}};
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-
-  // Asks and expects success.
-  json ok(const json& request) {
-    json answer = ask(request);
-    EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-    return answer;
-  }
-  void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
-  void click(const std::string& name) { ok({{"cmd", "click"}, {"name", name}}); }
-  std::string scene() { return ok({{"cmd", "scene"}}).value("scene", ""); }
-  json get(const std::string& name) { return ok({{"cmd", "get"}, {"name", name}}); }
-  std::string text(const std::string& name) {
-    json o = get(name);
-    return o.contains("text") && o["text"].is_string() ? o["text"].get<std::string>() : "";
-  }
-  bool active(const std::string& name) { return get(name).value("active", false); }
-  int prefInt(const std::string& key) {
-    json a = ok({{"cmd", "pref"}, {"key", key}});
-    return a.contains("int") && a["int"].is_number() ? a["int"].get<int>() : -1;
-  }
-  void setInt(const std::string& key, int value) {
-    ok({{"cmd", "setpref"}, {"key", key}, {"int", value}});
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toGame_ = -1;
-  int fromGame_ = -1;
-  std::string buffer_;
-};
+using testsupport::DriverProcess;
 
 class NavigationE2ETest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("valomir-navigation-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dataDir_); }
   // The game with a fresh data folder, Spanish system, seed 3, opening `scene` (the start
   // screen when empty).
   std::vector<std::string> args(const std::string& scene = "") const {
@@ -137,11 +37,12 @@ class NavigationE2ETest : public ::testing::Test {
     if (!scene.empty()) a.insert(a.end(), {"--scene", scene});
     return a;
   }
-  std::filesystem::path dataDir_;
+  testsupport::TempDataDir dataDir_{
+      std::string("navigation-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 TEST_F(NavigationE2ETest, StartScreenToCategoryScreenToAFreshGame) {
-  GameProcess game(args());
+  DriverProcess game(args());
   ASSERT_TRUE(game.started());
   ASSERT_EQ(game.scene(), "MainScene");
   game.advance(0.2);
@@ -158,7 +59,7 @@ TEST_F(NavigationE2ETest, StartScreenToCategoryScreenToAFreshGame) {
   game.click("ButtonMode1");
   game.advance(0.1);
   ASSERT_EQ(game.scene(), "GameSceneSelect");
-  EXPECT_EQ(game.prefInt("game_mode"), 1);
+  EXPECT_EQ(game.prefInt("game_mode", -1), 1);
   std::vector<std::string> names;
   const json texts = game.ok({{"cmd", "texts"}});
   for (const json& t : texts["texts"]) {
@@ -189,12 +90,12 @@ TEST_F(NavigationE2ETest, StartScreenToCategoryScreenToAFreshGame) {
   game.click("ButtonCategory7");
   game.advance(0.1);
   ASSERT_EQ(game.scene(), "GameSceneGame1");
-  EXPECT_EQ(game.prefInt("category"), 7);
-  EXPECT_EQ(game.prefInt("game_mode"), 1);
-  EXPECT_EQ(game.prefInt("POINTS_TEMA_GAME1es"), 0);
-  EXPECT_EQ(game.prefInt("encerts"), 0);
-  EXPECT_EQ(game.prefInt("errades"), 0);
-  EXPECT_EQ(game.prefInt("NIVELL_GAMEes"), 1);
+  EXPECT_EQ(game.prefInt("category", -1), 7);
+  EXPECT_EQ(game.prefInt("game_mode", -1), 1);
+  EXPECT_EQ(game.prefInt("POINTS_TEMA_GAME1es", -1), 0);
+  EXPECT_EQ(game.prefInt("encerts", -1), 0);
+  EXPECT_EQ(game.prefInt("errades", -1), 0);
+  EXPECT_EQ(game.prefInt("NIVELL_GAMEes", -1), 1);
   EXPECT_EQ(game.text("textNivell"), "1/10");
   game.ok({{"cmd", "quit"}});
 }
@@ -203,7 +104,7 @@ TEST_F(NavigationE2ETest, StartScreenToCategoryScreenToAFreshGame) {
 // summary: its counts and thumbnails match what was answered, and the home button leads
 // back to the start screen.
 TEST_F(NavigationE2ETest, AWholeGameEndsOnItsSummaryAndGoesHome) {
-  GameProcess game(args());
+  DriverProcess game(args());
   ASSERT_TRUE(game.started());
   game.advance(0.2);
   game.click("ButtonMode1");
@@ -244,7 +145,7 @@ TEST_F(NavigationE2ETest, AWholeGameEndsOnItsSummaryAndGoesHome) {
   EXPECT_LT(rights, 10) << "and some of the others wrong";
   EXPECT_EQ(game.text("textEncerts"), std::to_string(rights));
   EXPECT_EQ(game.text("textErrades"), std::to_string(10 - rights));
-  EXPECT_EQ(game.text("textActual"), std::to_string(game.prefInt("POINTS_TEMA_GAME1es")));
+  EXPECT_EQ(game.text("textActual"), std::to_string(game.prefInt("POINTS_TEMA_GAME1es", -1)));
   EXPECT_EQ(game.get("imageTema").value("sprite", ""), "ui/mode1");
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -260,7 +161,7 @@ TEST_F(NavigationE2ETest, AWholeGameEndsOnItsSummaryAndGoesHome) {
 // The summary over a stored progress: a score of 640 beats the best of 500, pays 10 coins
 // that fly to the counter, and playing again keeps the mode and the category.
 TEST_F(NavigationE2ETest, SummaryOfAStoredGamePaysItsRewardAndPlaysAgain) {
-  GameProcess game(args("GameSceneSelect"));
+  DriverProcess game(args("GameSceneSelect"));
   ASSERT_TRUE(game.started());
   game.setInt("game_coins", 30);
   game.setInt("game_mode", 2);
@@ -273,24 +174,24 @@ TEST_F(NavigationE2ETest, SummaryOfAStoredGamePaysItsRewardAndPlaysAgain) {
   game.advance(0.05);
   EXPECT_EQ(game.text("textActual"), "640");
   EXPECT_EQ(game.text("textBest"), "Mejor puntuación: 640");
-  EXPECT_EQ(game.prefInt("4es"), 640);
+  EXPECT_EQ(game.prefInt("4es", -1), 640);
   EXPECT_EQ(game.text("textEncerts"), "8");
   EXPECT_EQ(game.text("textErrades"), "2");
   EXPECT_EQ(game.text("textCoins"), "+10");
   EXPECT_TRUE(game.active("paquetCoin"));
   EXPECT_EQ(game.text("TextCoins"), "30");
   game.advance(3.0);
-  EXPECT_EQ(game.prefInt("game_coins"), 40);
+  EXPECT_EQ(game.prefInt("game_coins", -1), 40);
   EXPECT_EQ(game.text("TextCoins"), "40");
   EXPECT_FALSE(game.active("paquetCoin"));
 
   game.click("ButtonPlayAgain");
   game.advance(0.1);
   EXPECT_EQ(game.scene(), "GameSceneGame1");
-  EXPECT_EQ(game.prefInt("game_mode"), 2);
-  EXPECT_EQ(game.prefInt("category"), 12);
-  EXPECT_EQ(game.prefInt("POINTS_TEMA_GAME2es"), 0);
-  EXPECT_EQ(game.prefInt("game_coins"), 40);
+  EXPECT_EQ(game.prefInt("game_mode", -1), 2);
+  EXPECT_EQ(game.prefInt("category", -1), 12);
+  EXPECT_EQ(game.prefInt("POINTS_TEMA_GAME2es", -1), 0);
+  EXPECT_EQ(game.prefInt("game_coins", -1), 40);
   game.ok({{"cmd", "quit"}});
 }
 
@@ -302,7 +203,7 @@ TEST_F(NavigationE2ETest, SummaryLeftDuringTheFlightStillPaysExactlyTheReward) {
   };
   for (const Case& c : std::vector<Case>{{640, 1.25, 40}, {640, 0.0, 40}, {1, 1.25, 30}}) {
     SCOPED_TRACE(std::to_string(c.score) + " left after " + std::to_string(c.leaveAfter));
-    GameProcess game(args("GameSceneSelect"));
+    DriverProcess game(args("GameSceneSelect"));
     ASSERT_TRUE(game.started());
     game.setInt("game_coins", 30);
     game.setInt("POINTS_TEMA_GAME1es", c.score);
@@ -312,7 +213,7 @@ TEST_F(NavigationE2ETest, SummaryLeftDuringTheFlightStillPaysExactlyTheReward) {
     game.click("ButtonPlayAgain");
     game.advance(0.1);
     EXPECT_EQ(game.scene(), "GameSceneGame1");
-    EXPECT_EQ(game.prefInt("game_coins"), c.coins);
+    EXPECT_EQ(game.prefInt("game_coins", -1), c.coins);
     game.ok({{"cmd", "quit"}});
   }
 }

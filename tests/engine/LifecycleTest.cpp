@@ -2,6 +2,8 @@
 // disabling, deferred destruction and scene switches, and the fixed-step accumulator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "EngineFixture.h"
 #include "Recorder.h"
 #include "engine/GameObject.h"
@@ -137,7 +139,7 @@ TEST_F(Lifecycle, DestroyingOneComponentLeavesItsObject) {
 
 TEST_F(Lifecycle, SceneSwitchHappensAtTheEndOfTheFrame) {
   loadTree();
-  resources.files["Next"] =
+  resources.scenes["Next"] =
       R"({"objects": [{"name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})";
   engine->frame(0.01);
   take();
@@ -156,7 +158,7 @@ TEST_F(Lifecycle, SceneSwitchHappensAtTheEndOfTheFrame) {
 
 TEST_F(Lifecycle, LoadingNowFromAHandlerWaitsForTheEndOfTheFrame) {
   loadTree();
-  resources.files["Next"] =
+  resources.scenes["Next"] =
       R"({"objects": [{"name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})";
   engine->frame(0.01);
   rec("A").onUpdate = [&](Recorder& r) {
@@ -169,7 +171,7 @@ TEST_F(Lifecycle, LoadingNowFromAHandlerWaitsForTheEndOfTheFrame) {
   engine->frame(0.01);
   EXPECT_EQ(engine->sceneName(), "Next");
   // From a key handler, outside any frame: the switch waits for the next frame's end.
-  resources.files["Third"] = R"({"objects": [{"name": "T"}]})";
+  resources.scenes["Third"] = R"({"objects": [{"name": "T"}]})";
   struct KeySwitch : Recorder {
     using Recorder::Recorder;
     bool onKey(const engine::KeyEvent&) override {
@@ -187,7 +189,7 @@ TEST_F(Lifecycle, LoadingNowFromAHandlerWaitsForTheEndOfTheFrame) {
 
 TEST_F(Lifecycle, ABrokenSceneIsRefusedAndTheCurrentOneStays) {
   loadTree();
-  resources.files["Broken"] = R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
+  resources.scenes["Broken"] = R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
   engine->frame(0.01);
   take();
   engine->loadScene("Broken");
@@ -230,6 +232,10 @@ struct FixedCase {
   std::vector<int> stepsAfterEachFrame;  // cumulative
 };
 
+void PrintTo(const FixedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class FixedSteps : public Lifecycle, public ::testing::WithParamInterface<FixedCase> {};
 
 TEST_P(FixedSteps, CountMatchesElapsedGameTime) {
@@ -260,12 +266,12 @@ TEST_F(Lifecycle, AdvanceRunsFramesUpToTheGivenTime) {
   engine->advance(1.0, 0.1);
   EXPECT_EQ(rec("R").updates, 10);
   EXPECT_EQ(rec("R").fixedUpdates, 50);
-  EXPECT_NEAR(clock.time(), 1.0, 1e-9);
+  EXPECT_NEAR(gameClock.time(), 1.0, 1e-9);
 }
 
 TEST_F(Lifecycle, DelayedActionRunsAfterItsTimeUnlessTheSceneChanges) {
   loadTree();
-  resources.files["Next"] = R"({"objects": [{"name": "N"}]})";
+  resources.scenes["Next"] = R"({"objects": [{"name": "N"}]})";
   int ran = 0;
   engine->delay(0.3f, [&] { ++ran; });
   engine->advance(0.25, 0.05);

@@ -126,7 +126,7 @@ TEST_F(Routines, WaitEndsAtTheFirstFrameAtOrAfterItsTime) {
 
 TEST_F(Routines, NextFrameAndZeroWaitResumeInTheFollowingFrames) {
   Runner& r = runner();
-  std::uint64_t now = clock.frameCount();
+  std::uint64_t now = gameClock.frameCount();
   r.startRoutine(r.frames(3));
   r.startRoutine(r.zeroWait());
   for (int i = 0; i < 4; ++i) engine->frame(0.01);
@@ -140,14 +140,14 @@ TEST_F(Routines, UntilIsCheckedOncePerFrameFromTheNextOne) {
   engine->frame(0.01);
   EXPECT_TRUE(r.frameSeen.empty());
   r.flag = true;
-  std::uint64_t next = clock.frameCount() + 1;
+  std::uint64_t next = gameClock.frameCount() + 1;
   engine->frame(0.01);
   EXPECT_EQ(r.frameSeen, std::vector<std::uint64_t>{next});
 }
 
 TEST_F(Routines, AwaitedChildRunsNestedAndTheParentResumesWhenItEnds) {
   Runner& r = runner();
-  std::uint64_t f0 = clock.frameCount();
+  std::uint64_t f0 = gameClock.frameCount();
   r.startRoutine(r.parent());
   EXPECT_EQ(r.steps, (std::vector<std::string>{"parent begin", "child begin"}));
   for (int i = 0; i < 4; ++i) engine->frame(0.01);
@@ -230,7 +230,7 @@ TEST_F(Routines, ARoutineThatStopsItsOwnersRoutinesEndsAtItsNextSuspension) {
 TEST_F(Routines, RoutinesOnlyMoveWhenTheEngineAdvancesTheGameClock) {
   Runner& r = runner();
   r.startRoutine(r.waitThenMark(0.1f));
-  clock.countFrame();  // frames counted elsewhere do not resume anything
+  gameClock.countFrame();  // frames counted elsewhere do not resume anything
   EXPECT_TRUE(r.times.empty());
   engine->frame(0.05);
   EXPECT_TRUE(r.times.empty());

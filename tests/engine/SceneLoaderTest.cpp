@@ -2,6 +2,8 @@
 // the object and the field, the old scene kept), templates, and fields back to JSON.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "EngineFixture.h"
 #include "Recorder.h"
 #include "engine/Animation.h"
@@ -133,6 +135,10 @@ struct BadFile {
   const char* expected;  // part of the one error line
 };
 
+void PrintTo(const BadFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
 class RefusedFiles : public Loader, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(RefusedFiles, AreRefusedWithOneLineAndTheOldSceneStays) {
@@ -140,7 +146,7 @@ TEST_P(RefusedFiles, AreRefusedWithOneLineAndTheOldSceneStays) {
        R"({"objects": [{"name": "Keep", "components": [{"type": "Recorder", "label": "k"}]}]})");
   journal.clear();
   const BadFile& bad = GetParam();
-  if (bad.json) resources.files["Bad"] = bad.json;
+  if (bad.json) resources.scenes["Bad"] = bad.json;
   EXPECT_FALSE(engine->loadSceneNow("Bad"));
   EXPECT_EQ(engine->sceneName(), "Good");
   EXPECT_NE(engine->scene()->find("Keep"), nullptr);
@@ -242,7 +248,7 @@ TEST_F(Loader, FieldsGoBackToJsonWithPathsAndNames) {
 
 TEST_F(Loader, TemplatesMakeIndependentLiveCopies) {
   load("Host", R"({"objects": [{"name": "Canvas"}]})");
-  resources.files["Toast"] = R"({"objects": [{"name": "Toast", "tag": "Toast",
+  resources.scenes["Toast"] = R"({"objects": [{"name": "Toast", "tag": "Toast",
       "components": [{"type": "Holder", "label": "Toast/Message"},
                      {"type": "Recorder", "label": "toast"}],
       "children": [{"name": "Message", "components": [{"type": "Text", "text": "hola"}]}]}]})";
@@ -268,7 +274,7 @@ TEST_F(Loader, TemplatesMakeIndependentLiveCopies) {
 
 TEST_F(Loader, TemplateWithTwoTopObjectsIsRefused) {
   load("Host", R"({"objects": [{"name": "Canvas"}]})");
-  resources.files["Two"] = R"({"objects": [{"name": "A"}, {"name": "B"}]})";
+  resources.scenes["Two"] = R"({"objects": [{"name": "A"}, {"name": "B"}]})";
   EXPECT_EQ(engine->instantiate("Two"), nullptr);
   EXPECT_EQ(engine->scene()->root().children().size(), 1u);
   EXPECT_NE(lines("ERROR")[0].find("exactly one top object"), std::string::npos);

@@ -189,7 +189,7 @@ TEST_F(Widgets, MainCameraIsTheMarkedOneElseTheFirstLive) {
   EXPECT_EQ(front->viewport, (engine::Viewport{0, 0.1f, 1, 0.8f}));
   obj("Front").setActive(false);
   EXPECT_EQ(engine::Camera::mainCamera(*engine), obj("Back").getComponent<engine::Camera>());
-  resources.files["Bad"] = R"({"objects": [{"name": "C", "components": [
+  resources.scenes["Bad"] = R"({"objects": [{"name": "C", "components": [
       {"type": "Camera", "viewport": [0, 0, 1]}]}]})";
   EXPECT_FALSE(engine->loadSceneNow("Bad"));
   EXPECT_NE(lines("ERROR")[0].find("Camera.viewport"), std::string::npos);

@@ -1,9 +1,9 @@
-// A test context for the game's foundation classes: memory preferences, a quiet log,
-// resources served from strings, a seeded random source and a wall clock the test sets.
+// A test context for the game's foundation classes, on the shared test services: memory
+// preferences, a quiet log, resources served from strings, a seeded random source and a
+// wall clock the test sets.
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,26 +23,18 @@
 #include "language/Idioma.h"
 #include "services/PlayGames.h"
 #include "shell/Logs.h"
+#include "tests/support/TestServices.h"
 
 namespace valomir::test {
 
-// Resources from a map: texts by name, scene and template files under "scenes/<name>" or
-// "templates/<name>".
-class MemoryResources : public engine::Resources {
+// Resources from a map: texts by name, scene and template files as the texts
+// "scenes/<name>" or "templates/<name>".
+class MemoryResources : public testsupport::MemoryResources {
  public:
-  std::map<std::string, std::string> texts;
-  std::optional<std::string> text(const std::string& name) override {
-    auto it = texts.find(name);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  }
-  engine::SpritePtr sprite(const std::string&) override { return nullptr; }
-  engine::SoundPtr sound(const std::string&) override { return nullptr; }
   std::optional<std::string> sceneFile(const std::string& name) override {
     if (auto t = text("scenes/" + name)) return t;
     return text("templates/" + name);
   }
-  std::filesystem::path fontFile(const std::string&) override { return {}; }
 };
 
 // A wall clock standing still at a moment the test chooses.
@@ -52,24 +44,19 @@ class FixedWallClock : public engine::WallClock {
   std::int64_t utcMicros() const override { return micros; }
 };
 
-class GameBaseFixture : public ::testing::Test {
+class GameBaseFixture : public ::testing::Test, public testsupport::TestServices {
  protected:
+  GameBaseFixture() : TestServices(1234) {}
+
   void SetUp() override {
-    log.setStderrLevel(engine::LogLevel::Error);
-    ctx.log = &log;
-    ctx.prefs = &prefs;
-    ctx.resources = &resources;
-    ctx.settings = &settings;
-    ctx.app = &app;
-    ctx.gameClock = &gameClock;
+    use(resources);
     ctx.wallClock = &wallClock;
-    ctx.random = &random;
     // Saved games are files in the data folder: one folder of its own per test.
     app.dataDir = std::filesystem::temp_directory_path() /
                   ("valomir-game-" + std::to_string(::getpid()) + "-" +
                    testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(app.dataDir);
-    engine::setContext(&ctx);
+    install();
     resetClassState();
   }
   void TearDown() override {
@@ -86,28 +73,12 @@ class GameBaseFixture : public ::testing::Test {
     PlayGames::mSaving = false;
   }
   // Whether any log line so far contains `part`.
-  bool logHas(const std::string& part) const {
-    for (const auto& line : log.all())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
+  bool logHas(const std::string& part) const { return logged(part); }
   // How many log lines so far contain `part`.
-  int logCount(const std::string& part) const {
-    int n = 0;
-    for (const auto& line : log.all())
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
+  int logCount(const std::string& part) const { return countLogged(part); }
 
-  engine::Log log;
-  engine::MemoryPrefStore prefs;
   MemoryResources resources;
-  engine::Settings settings;
-  engine::AppInfo app;
-  engine::GameClock gameClock;
   FixedWallClock wallClock;
-  engine::Random random{1234};
-  engine::Context ctx;
 };
 
 }  // namespace valomir::test

@@ -2,6 +2,8 @@
 // alpha, fill, tint, rotation, inherited scale, rounded corners and masks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -27,6 +29,10 @@ std::string whiteBackground() {
 struct RectCase {
   float x, y, w, h;
 };
+
+void PrintTo(const RectCase& c, std::ostream* out) {
+  *out << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+}
 
 class PanelPlacement : public RenderTest, public ::testing::WithParamInterface<RectCase> {};
 
@@ -68,6 +74,10 @@ struct AlphaCase {
   int expectedGreenBlue;  // white under half-transparent red gives (255, x, x)
 };
 
+void PrintTo(const AlphaCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class AlphaBlend : public RenderTest, public ::testing::WithParamInterface<AlphaCase> {};
 
 TEST_P(AlphaBlend, HalfTransparentRedOverWhite) {
@@ -100,6 +110,10 @@ struct FillCase {
   // Which quadrants of the 400 x 400 panel are coloured.
   bool topLeft, topRight, bottomLeft, bottomRight;
 };
+
+void PrintTo(const FillCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FillAmount : public RenderTest, public ::testing::WithParamInterface<FillCase> {
  protected:
@@ -252,6 +266,10 @@ struct RotationCase {
   float degrees;
   bool tall;
 };
+
+void PrintTo(const RotationCase& c, std::ostream* out) {
+  *out << c.degrees << " degrees";
+}
 
 class Rotation : public RenderTest, public ::testing::WithParamInterface<RotationCase> {};
 

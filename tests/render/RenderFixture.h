@@ -21,6 +21,7 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "tests/support/TestServices.h"
 
 namespace rendertest {
 
@@ -67,26 +68,10 @@ inline Box changedBox(const engine::ImageData& img, Rgba background, int toleran
 }
 
 // Resources for drawing tests: scenes from JSON text, sprites made in code, the game's fonts.
-class SceneResources : public engine::Resources {
+class SceneResources : public testsupport::MemoryResources {
  public:
-  std::map<std::string, std::string> files;
-  std::map<std::string, engine::SpritePtr> sprites;
-
-  std::optional<std::string> text(const std::string&) override { return std::nullopt; }
-  engine::SpritePtr sprite(const std::string& name) override {
-    auto it = sprites.find(name);
-    return it == sprites.end() ? nullptr : it->second;
-  }
-  engine::SoundPtr sound(const std::string&) override { return nullptr; }
-  std::optional<std::string> sceneFile(const std::string& name) override {
-    auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  std::filesystem::path fontFile(const std::string& name) override {
-    auto file = std::filesystem::path(VALOMIR_SOURCE_ASSETS_DIR) / "fonts" / (name + ".ttf");
-    return std::filesystem::exists(file) ? file : std::filesystem::path{};
-  }
+  SceneResources() { fontsFromAssets = true; }
+  using MemoryResources::addSprite;
 
   // A sprite of w x h pixels, each given by `colour(x, y)` (rows from the top).
   template <class F>
@@ -106,30 +91,24 @@ class SceneResources : public engine::Resources {
   }
 };
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ::testing::Test, public testsupport::TestServices {
  protected:
   RenderTest() {
-    log.setStderrLevel(engine::LogLevel::Error);
-    ctx.log = &log;
-    ctx.prefs = &prefs;
-    ctx.resources = &resources;
-    ctx.gameClock = &clock;
-    ctx.random = &random;
+    use(resources);
     ctx.screen = &screen;
-    engine::setContext(&ctx);
+    install();
     engine = std::make_unique<engine::Engine>(ctx);
     renderer = std::make_unique<engine::Renderer>(resources, log);
   }
   ~RenderTest() override {
     renderer.reset();
     engine.reset();
-    engine::setContext(nullptr);
   }
 
   // Loads a scene whose top objects are `objects` (a JSON array text); the test stops when
   // the scene is refused.
   void loadObjects(const std::string& objects) {
-    resources.files["Test"] = "{\"objects\": " + objects + "}";
+    resources.scenes["Test"] = "{\"objects\": " + objects + "}";
     ASSERT_TRUE(engine->loadSceneNow("Test")) << errors();
   }
   std::string errors() const {
@@ -154,13 +133,8 @@ class RenderTest : public ::testing::Test {
     return pixel(img, static_cast<int>(360 + cx), static_cast<int>(640 - cy));
   }
 
-  engine::Log log;
-  engine::MemoryPrefStore prefs;
-  engine::GameClock clock;
-  engine::Random random{7};
   engine::Screen screen;
   SceneResources resources;
-  engine::Context ctx;
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::Renderer> renderer;
 };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -143,6 +145,10 @@ struct AlignCase {
   // Expected gap to the rect's edges: small (< 12) on the named sides.
   bool nearLeft, nearRight, nearTop, nearBottom;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TextAlignment : public RenderTest, public ::testing::WithParamInterface<AlignCase> {};
 

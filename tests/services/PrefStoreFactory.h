@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct StoreFactory {
   std::string name;
   std::function<std::unique_ptr<engine::PrefStore>()> make;
 };
+
+// Shows a factory by its store's name in test output, not as raw bytes.
+inline void PrintTo(const StoreFactory& factory, std::ostream* out) {
+  *out << factory.name;
+}
 
 // One factory per store implementation.
 std::vector<StoreFactory> storeFactories();

@@ -93,17 +93,17 @@ TEST_F(ShellScreens, TheStartScreensMenuGlidesOpenAndItsEntriesWork) {
   auto* menu = obj(kMenu).getComponent<valomir::ButtonDropdown>();
   ASSERT_NE(menu, nullptr);
   const float closed = obj(kPanel).transform().localPosition.y;
-  EXPECT_EQ(closed, 55);
+  EXPECT_EQ(closed, menu->UpPosY);
   // Closed, the panel lies wholly above the top of the canvas.
   EXPECT_GT(obj(kPanel).worldMatrix().ty - obj(kPanel).transform().size.y / 2, 640);
   click("Canvas/Shell/Menu/ButtonMenu");
   run(1);
-  EXPECT_EQ(obj(kPanel).transform().localPosition.y, -725);
+  EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->downPosY);
   EXPECT_EQ(text(std::string(kPanel) + "/ButtonAbout"), "About");
   EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Sound off");
   click(std::string(kPanel) + "/ButtonAbout");
   run(1);
-  EXPECT_EQ(obj(kPanel).transform().localPosition.y, 55);
+  EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->UpPosY);
   ASSERT_TRUE(obj("Canvas/Shell/DialogAbout/Body").activeSelf());
   EXPECT_EQ(text("Canvas/Shell/DialogAbout/Body/ImageBackground/TextAppName"), "Valomir");
   EXPECT_EQ(text("Canvas/Shell/DialogAbout/Body/ImageBackground/TextVersion"), VALOMIR_VERSION);
@@ -158,7 +158,7 @@ TEST_F(ShellScreens, EveryOtherScreenGoesBackByKeyAndButton) {
   };
   const Way ways[] = {{"GameSceneSelect", "Canvas/TopBar/ButtonBack", "MainScene"},
                       {"FinishScene", "Canvas/TopBar/ButtonHome", "MainScene"},
-                      {"GameSceneGame1", "", "GameSceneSelect"}};
+                      {"GameSceneGame1", "Canvas/TopBar/ButtonBack", "GameSceneSelect"}};
   for (const Way& w : ways) {
     SCOPED_TRACE(w.from);
     ASSERT_TRUE(eng().loadSceneNow(w.from));

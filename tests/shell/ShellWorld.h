@@ -1,5 +1,5 @@
 // A running world for the shell and language tests: an engine with the shell and language
-// components, a memory preference store, resources from memory (scene files, a translation
+// components on the shared test services, resources from memory (scene files, a translation
 // table in five languages, 1x1 pictures named after what was asked for), a screen whose
 // size the test sets, a recording Os, and a speech service that records what it is told.
 #pragma once
@@ -33,6 +33,7 @@
 #include "language/TextToSpeechLumor.h"
 #include "shell/AspectUtility.h"
 #include "shell/Logs.h"
+#include "tests/support/TestServices.h"
 
 namespace valomir {
 void registerShellComponents(engine::ComponentRegistry& registry);
@@ -40,39 +41,6 @@ void registerLanguageComponents(engine::ComponentRegistry& registry);
 }  // namespace valomir
 
 namespace shellworld {
-
-class MemoryResources : public engine::Resources {
- public:
-  std::map<std::string, std::string> texts;
-  std::map<std::string, std::string> scenes;
-  std::optional<std::string> text(const std::string& name) override {
-    auto it = texts.find(name);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  }
-  // Every picture exists: a 1x1 white one carrying the name it was asked for.
-  engine::SpritePtr sprite(const std::string& name) override {
-    auto& s = sprites_[name];
-    if (!s) {
-      auto made = std::make_shared<engine::Sprite>();
-      made->name = name;
-      made->image.width = made->image.height = 1;
-      made->image.rgba = {255, 255, 255, 255};
-      s = made;
-    }
-    return s;
-  }
-  engine::SoundPtr sound(const std::string&) override { return nullptr; }
-  std::optional<std::string> sceneFile(const std::string& name) override {
-    auto it = scenes.find(name);
-    if (it == scenes.end()) return std::nullopt;
-    return it->second;
-  }
-  std::filesystem::path fontFile(const std::string&) override { return {}; }
-
- private:
-  std::map<std::string, engine::SpritePtr> sprites_;
-};
 
 // Links are recorded and never opened.
 class RecordingOs : public engine::Os {
@@ -141,23 +109,17 @@ inline const char* kStrings =
     "sound_off\tVoz desactivada\tVoice off\tVoix désactivée\tVeu desactivada\tГолос выключен\n"
     "title\tAdivina el precio\tGuess the price\tDevine le prix\tEndevina el preu\tУгадай цену\n";
 
-class World : public testing::Test {
+class World : public testing::Test, public testsupport::TestServices {
  protected:
+  World() { resources.anySprite = true; }
+
   void SetUp() override {
-    log.setStderrLevel(engine::LogLevel::Error);
     app.systemLanguage = "en";
-    ctx.log = &log;
-    ctx.prefs = &prefs;
-    ctx.resources = &resources;
-    ctx.settings = &settings;
-    ctx.app = &app;
-    ctx.gameClock = &gameClock;
-    ctx.wallClock = &wall;
-    ctx.random = &random;
+    use(resources);
     ctx.os = &os;
     ctx.screen = &screen;
     ctx.speech = &speech;
-    engine::setContext(&ctx);
+    install();
     eng = std::make_unique<engine::Engine>(ctx);
     valomir::registerShellComponents(eng->registry());
     valomir::registerLanguageComponents(eng->registry());
@@ -212,12 +174,6 @@ class World : public testing::Test {
     std::string why;
     ASSERT_TRUE(eng->click(obj(path), &why)) << path << ": " << why;
   }
-  bool logged(const std::string& part) const { return countLogged(part) > 0; }
-  int countLogged(const std::string& part) const {
-    int n = 0;
-    for (const auto& line : log.all()) n += line.find(part) != std::string::npos;
-    return n;
-  }
   std::string lastError() const {
     std::string out;
     for (const auto& line : log.all())
@@ -225,18 +181,10 @@ class World : public testing::Test {
     return out;
   }
 
-  engine::Log log;
-  engine::MemoryPrefStore prefs;
-  MemoryResources resources;
-  engine::Settings settings;
-  engine::AppInfo app;
-  engine::GameClock gameClock;
-  engine::VirtualWallClock wall{1'700'000'000'000'000, gameClock};
-  engine::Random random{7};
+  testsupport::MemoryResources resources;
   RecordingOs os;
   engine::Screen screen;
   RecordingSpeech speech;
-  engine::Context ctx;
   std::unique_ptr<engine::Engine> eng;
 };
 
