@@ -2,6 +2,7 @@
 // mid-save; the longest played time wins among conflict copies), and the cloud-save flow of
 // the games service on the local provider: the save after sign-in, the picker overlay of
 // at most four saves with their covers, and loading one back.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,21 +187,33 @@ bool isWholePayload(const std::string& text) {
 TEST_F(SavedGamesFolderTest, ASaveKilledMidWayLeavesTheOldSaveWhole) {
   SavedGamesFolder folder(dir);
   ASSERT_TRUE(folder.write("partida_guardada", bytes(payloadOf(0)), update(1, "round 0"), 1));
-  std::set<std::string> seen;
+  std::set<std::string> seen = {"round 0"};
   for (int attempt = 0; attempt < 12; ++attempt) {
     SCOPED_TRACE(attempt);
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Saves as fast as it can until it is killed.
-      for (int round = 1;; ++round)
+      close(done[0]);
+      // Saves as fast as it can until it is killed, saying after each save that it is done.
+      for (int round = 1;; ++round) {
         folder.write("partida_guardada", bytes(payloadOf(round)), update(round, "round"), round);
+        const char mark = 1;
+        if (write(done[1], &mark, 1) != 1) _exit(1);
+      }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(15 + attempt * 7));
+    close(done[1]);
+    // Kill it mid-way through a later save: after its first save is through (however slow
+    // the machine), plus a delay that differs per attempt.
+    pollfd first{done[0], POLLIN, 0};
+    ASSERT_EQ(poll(&first, 1, 20'000), 1) << "the child never finished a save";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + attempt * 5));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    close(done[0]);
 
     std::optional<SavedGamesFolder::Entry> e = folder.load("partida_guardada");
     ASSERT_TRUE(e);

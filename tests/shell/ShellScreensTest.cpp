@@ -158,7 +158,7 @@ TEST_F(ShellScreens, EveryOtherScreenGoesBackByKeyAndButton) {
   };
   const Way ways[] = {{"GameSceneSelect", "Canvas/TopBar/ButtonBack", "MainScene"},
                       {"FinishScene", "Canvas/TopBar/ButtonHome", "MainScene"},
-                      {"GameSceneGame1", "", "GameSceneSelect"}};
+                      {"GameSceneGame1", "Canvas/TopBar/ButtonBack", "GameSceneSelect"}};
   for (const Way& w : ways) {
     SCOPED_TRACE(w.from);
     ASSERT_TRUE(eng().loadSceneNow(w.from));
