@@ -24,8 +24,9 @@ namespace {
 thread_local const AmazonWebService::DrawScope* currentScope = nullptr;
 
 const std::vector<engine::XmlNamespace>& namespaces() {
-  static const std::vector<engine::XmlNamespace> ns = {{"a", AmazonWebService::NAMESPACE}};
-  return ns;
+  // Never destroyed: a draw abandoned at exit may still read it while statics go away.
+  static const auto* ns = new std::vector<engine::XmlNamespace>{{"a", AmazonWebService::NAMESPACE}};
+  return *ns;
 }
 
 std::int64_t steadyMicros() {

@@ -33,23 +33,22 @@ class AmazonWebService {
   // Namespace of the answers' elements, bound to the prefix "a" in every lookup.
   static constexpr const char* NAMESPACE =
       "http://webservices.amazon.com/AWSECommerceService/2011-08-01";
-  // Setting names.
-  static constexpr const char* SETTING_PUBLIC_KEY = "publicKey";
-  static constexpr const char* SETTING_SECRET_KEY = "secretKey";
-  static constexpr const char* SETTING_ASSOCIATE_TAG_US = "associateTagUS";
-  static constexpr const char* SETTING_ASSOCIATE_TAG_ES = "associateTagES";
-  static constexpr const char* SETTING_LOCAL_POINT_US = "localPointUS";
-  static constexpr const char* SETTING_LOCAL_POINT_ES = "localPointES";
+  static constexpr const char* SETTING_PUBLIC_KEY = "publicKey";             // access key id
+  static constexpr const char* SETTING_SECRET_KEY = "secretKey";             // signing key
+  static constexpr const char* SETTING_ASSOCIATE_TAG_US = "associateTagUS";  // tag for "en"
+  static constexpr const char* SETTING_ASSOCIATE_TAG_ES = "associateTagES";  // tag otherwise
+  static constexpr const char* SETTING_LOCAL_POINT_US = "localPointUS";      // host for "en"
+  static constexpr const char* SETTING_LOCAL_POINT_ES = "localPointES";      // host otherwise
   // "https" (default) or "http"; http serves a local stand-in of the service.
   static constexpr const char* SETTING_SCHEME = "liveScheme";
-  // Time-outs of each request in milliseconds (defaults 5000 and 15000).
+  // Connect time-out of each request in milliseconds (default 5000).
   static constexpr const char* SETTING_CONNECT_TIMEOUT = "liveConnectTimeoutMs";
+  // Total time-out of each request in milliseconds (default 15000).
   static constexpr const char* SETTING_TOTAL_TIMEOUT = "liveTotalTimeoutMs";
   // Failed attempts after which a fetch gives up.
   static constexpr int MAX_ATTEMPTS = 100;
-  // Entries kept in lastASINS and lastNodeBrowses.
-  static constexpr std::size_t MAX_LAST_ASINS = 9;
-  static constexpr std::size_t MAX_LAST_NODES = 3;
+  static constexpr std::size_t MAX_LAST_ASINS = 9;  // entries kept in lastASINS
+  static constexpr std::size_t MAX_LAST_NODES = 3;  // entries kept in lastNodeBrowses
   // Largest answer read; the XML parser refuses larger ones too.
   static constexpr std::size_t MAX_ANSWER_BYTES = 4u << 20;
 

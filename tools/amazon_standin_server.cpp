@@ -24,6 +24,8 @@
 // /stats (JSON counters, maxInFlight: most searches answered at once), /quit (stops the server:
 // later connections are refused).
 #include <httplib.h>
+#include <signal.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -354,6 +356,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A test that dies without stopping its stand-in leaves no server behind.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   std::string settingsFile;
   std::string fixtures = std::string(VALOMIR_SOURCE_ASSETS_DIR) + "/../tools/fixtures/amazon";
   std::string mode = "normal";

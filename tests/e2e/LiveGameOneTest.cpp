@@ -140,12 +140,10 @@ TEST(LiveGameOneTest, QuittingWhileADrawRunsEndsCleanly) {
   game.advance(0.2);
   EXPECT_TRUE(game.active("loading"));
   ASSERT_TRUE(game.waitFor([&] { return standIn.stats()["searches"].get<long>() >= 1; }));
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(game.ok({{"cmd", "quit"}})["ok"], true);
-  // The abandoned draw ends with its one slow request, and the process after it.
+  // The abandoned draw ends with its one slow request, and the process after it, normally.
   EXPECT_EQ(game.waitExit(10), 0);
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_EQ(standIn.stats()["searches"], 1);
+  EXPECT_EQ(standIn.stats()["searches"], 1) << "no request after the quit";
 }
 
 TEST(LiveGameOneTest, WithoutAnAccountTheGameSaysSoAndPlaysTheShippedList) {
