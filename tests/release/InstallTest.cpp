@@ -174,6 +174,9 @@ TEST(PackageTest, TheDebDependsOnThePackageOfEveryLinkedLibrary) {
   ASSERT_EQ(needed.exitCode, 0);
   const auto libraries = linesOf(needed.out);
   ASSERT_FALSE(libraries.empty());
+  for (const std::string& library : libraries)
+    if (library.rfind("libasan", 0) == 0 || library.rfind("libubsan", 0) == 0)
+      GTEST_SKIP() << "a sanitizer build is never packaged";
   for (const std::string& library : libraries) {
     const std::string package = packageOf(library, scratch.path());
     if (package.empty()) continue;  // not from a package on this machine (a local build)
