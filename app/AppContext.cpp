@@ -36,8 +36,11 @@ std::filesystem::path AppContext::settingsFileFor(const CommandLine& options) {
                               : engine::AppInfo::defaultConfigDir() / "settings.json";
 }
 
+// The log is state, not data: it goes to the XDG state folder, unless a data folder was
+// named, which then keeps everything of that run (tests and portable installs).
 std::filesystem::path AppContext::logFileFor(const CommandLine& options) {
-  return dataDirFor(options) / "valomir.log";
+  if (options.dataDir) return *options.dataDir / "valomir.log";
+  return engine::AppInfo::defaultStateDir() / "valomir.log";
 }
 
 std::filesystem::path AppContext::prefsFileFor(const CommandLine& options) {
@@ -81,7 +84,9 @@ AppContext::AppContext(const CommandLine& options) : options_(options) {
   if (!prefs_) {
     log_->error("preference store " + prefsFile.string() +
                 " cannot be opened; progress of this run is kept in memory only");
-    prefs_ = std::make_unique<engine::MemoryPrefStore>();
+    auto memory = std::make_unique<engine::MemoryPrefStore>();
+    memory->setDurable(false);
+    prefs_ = std::move(memory);
     prefsInMemory_ = true;
   }
 

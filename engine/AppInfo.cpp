@@ -39,6 +39,11 @@ std::filesystem::path AppInfo::defaultConfigDir() {
   return homeDir() / ".config" / "valomir";
 }
 
+std::filesystem::path AppInfo::defaultStateDir() {
+  if (auto base = absoluteEnv("XDG_STATE_HOME"); !base.empty()) return base / "valomir";
+  return homeDir() / ".local" / "state" / "valomir";
+}
+
 std::string AppInfo::systemLanguageFromEnvironment() {
   std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

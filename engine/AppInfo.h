@@ -26,6 +26,8 @@ struct AppInfo {
   static std::filesystem::path defaultDataDir();
   // $XDG_CONFIG_HOME/valomir, else ~/.config/valomir.
   static std::filesystem::path defaultConfigDir();
+  // $XDG_STATE_HOME/valomir, else ~/.local/state/valomir (where the log lives).
+  static std::filesystem::path defaultStateDir();
   // Two-letter language from LC_ALL, LC_MESSAGES or LANG ("en" when unset or "C").
   static std::string systemLanguageFromEnvironment();
 };

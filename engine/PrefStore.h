@@ -42,8 +42,13 @@ class MemoryPrefStore : public PrefStore {
   void setString(const std::string& key, const std::string& value) override;
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
+  // A store in memory keeps nothing past the run: as the fallback for a store that could
+  // not be opened it says so (writable() false), so the game tells the player.
+  void setDurable(bool durable) { durable_ = durable; }
+  bool writable() const override { return durable_; }
 
  private:
+  bool durable_ = true;
   struct Value {
     enum class Type { Int, Float, String } type;
     std::int32_t i = 0;

@@ -143,6 +143,7 @@ TEST_F(AppContextTest, FallsBackToMemoryWhenNoStoreCanBeMade) {
   AppContext app(parse(base(data)));
   app.log().setStderrLevel(engine::LogLevel::Error);
   EXPECT_TRUE(app.prefsInMemory());
+  EXPECT_FALSE(app.prefs().writable()) << "the game must be able to say progress is not saved";
   app.prefs().setInt("game_coins", 10);
   EXPECT_EQ(app.prefs().getInt("game_coins", 0), 10);
   EXPECT_THAT(allLog(app.log()), HasSubstr("kept in memory"));

@@ -34,28 +34,33 @@ TEST(FirstRunTest, PathsFollowTheXdgRules) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;
-    fs::path data, settings;
+    fs::path data, settings, log;
   };
   const Case cases[] = {
       {"defaults under the home",
        {},
        h / ".local/share/valomir",
-       h / ".config/valomir/settings.json"},
+       h / ".config/valomir/settings.json",
+       h / ".local/state/valomir/valomir.log"},
       {"absolute XDG folders",
-       {{"XDG_DATA_HOME", (h / "d").string()}, {"XDG_CONFIG_HOME", (h / "c").string()}},
+       {{"XDG_DATA_HOME", (h / "d").string()},
+        {"XDG_CONFIG_HOME", (h / "c").string()},
+        {"XDG_STATE_HOME", (h / "s").string()}},
        h / "d/valomir",
-       h / "c/valomir/settings.json"},
+       h / "c/valomir/settings.json",
+       h / "s/valomir/valomir.log"},
       // The XDG rules say a relative value is invalid and must be ignored.
       {"relative XDG folders are ignored",
-       {{"XDG_DATA_HOME", "rel/d"}, {"XDG_CONFIG_HOME", "rel/c"}},
+       {{"XDG_DATA_HOME", "rel/d"}, {"XDG_CONFIG_HOME", "rel/c"}, {"XDG_STATE_HOME", "rel/s"}},
        h / ".local/share/valomir",
-       h / ".config/valomir/settings.json"},
+       h / ".config/valomir/settings.json",
+       h / ".local/state/valomir/valomir.log"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChildOptions o;
     o.args = {"--paths"};
-    o.unsetEnv = {"XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    o.unsetEnv = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
     o.setEnv = c.env;
     o.setEnv["HOME"] = h.string();
     auto r = runChild(VALOMIR_EXECUTABLE, o, h);
@@ -64,7 +69,7 @@ TEST(FirstRunTest, PathsFollowTheXdgRules) {
     ASSERT_EQ(lines.size(), 4u) << r.out;
     EXPECT_EQ(lines[0], "data folder: " + c.data.string());
     EXPECT_EQ(lines[1], "settings file: " + c.settings.string());
-    EXPECT_EQ(lines[2], "log file: " + (c.data / "valomir.log").string());
+    EXPECT_EQ(lines[2], "log file: " + c.log.string());
     EXPECT_THAT(lines[3], ::testing::StartsWith("assets folder: /"));
     EXPECT_FALSE(fs::exists(c.data)) << "--paths only prints";
   }
