@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "game/CanvasGame.h"
+#include "game/CanvasGame2.h"
 #include "game/Frases.h"
 #include "game/GamePref.h"
 #include "game/SceneManagerLumor.h"
@@ -183,6 +184,12 @@ void CanvasFinish::sharePoints() {
 }
 
 void CanvasFinish::buttonClickSiguiente() {
+  if (CanvasGame2::lastGameWasGame2) {
+    // The two-product game has no category of its own to go through: a fresh game of it.
+    CanvasGame2::resetGame();
+    SceneManagerLumor::openSceneStatic(SceneManagerLumor::GameSceneGame2);
+    return;
+  }
   SceneManagerLumor::goToScene(GamePref::getCategory());
 }
 

@@ -62,7 +62,7 @@ class CanvasFinish : public engine::Component {
   void openAchivements();
   // Shares the translation of "compartir_punts" with the product name in it.
   void sharePoints();
-  // Plays again: a new game of the stored mode and category.
+  // Plays again: a new two-product game after one, else a game of the stored mode and category.
   void buttonClickSiguiente();
 
   // The closing phrase for `encerts` right answers.

@@ -23,6 +23,7 @@
 #include "engine/Settings.h"
 #include "engine/SoundPlayer.h"
 #include "engine/Text.h"
+#include "game/CanvasGame2.h"
 #include "game/DailyChallenge.h"
 #include "game/Frases.h"
 #include "game/GamePref.h"
@@ -188,6 +189,7 @@ void CanvasGame::fields(engine::FieldBinder& f) {
 // Scene start and the question cycle
 
 void CanvasGame::start() {
+  CanvasGame2::lastGameWasGame2 = false;
   premis.fill("");
   encerts.fill(false);
   score = GamePref::getPoints();

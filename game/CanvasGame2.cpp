@@ -24,6 +24,7 @@
 #include "game/Timer.h"
 #include "language/Idioma.h"
 #include "shell/ColorUtil.h"
+#include "shell/HighContrast.h"
 #include "shell/Logs.h"
 #include "shell/Util.h"
 
@@ -77,6 +78,9 @@ void CanvasGame2::fields(engine::FieldBinder& f) {
   f.field("loading2", loading2);
   f.field("anim", anim);
   f.field("buttonBuy", buttonBuy);
+  f.field("imageVerdict", imageVerdict);
+  f.field("spriteRight", spriteRight);
+  f.field("spriteWrong", spriteWrong);
   f.field("sprites", sprites);
   f.field("correctAnswer", correctAnswer);
   f.field("priceFirst", priceFirst);
@@ -105,12 +109,7 @@ void CanvasGame2::fields(engine::FieldBinder& f) {
 void CanvasGame2::start() {
   // Nothing on the way here resets a game (the start screen opens this scene directly),
   // so a new game starts from question 1 with no score, like one opened by the navigation.
-  GamePref::savePoints(0);
-  GamePref::saveNivell(1);
-  GamePref::inicialitzarEncertsErrades();
-  CanvasGame::premis.fill("");
-  CanvasGame::encerts.fill(false);
-  CanvasGame::score = 0;
+  resetGame();
   score = GamePref::getPoints();
 
   timer = getComponent<Timer>();
@@ -151,6 +150,17 @@ void CanvasGame2::start() {
 
   startLoader();
   potEntrar = true;
+  isFirtsTime = true;
+}
+
+void CanvasGame2::resetGame() {
+  GamePref::savePoints(0);
+  GamePref::saveNivell(1);
+  GamePref::inicialitzarEncertsErrades();
+  CanvasGame::premis.fill("");
+  CanvasGame::encerts.fill(false);
+  CanvasGame::score = 0;
+  score = 0;
   isFirtsTime = true;
 }
 
@@ -266,6 +276,13 @@ engine::Task CanvasGame2::showProduct() {
 // ---------------------------------------------------------------------------------------
 // Answers
 
+engine::Color CanvasGame2::pointsColor(bool right) {
+  if (HighContrast::isOn()) return right ? HighContrast::right() : HighContrast::wrong();
+  const std::optional<engine::Color> colour =
+      ColorUtil::hexToColor(right ? kColorRight : kColorWrong);
+  return colour ? *colour : engine::Color{};
+}
+
 bool CanvasGame2::verdict(int userAnswer, float first, float second) {
   return userAnswer == 1 ? first >= second : second >= first;
 }
@@ -310,13 +327,18 @@ engine::Task CanvasGame2::answer() {
 
   if (textPointsSumar) {
     textPointsSumar->setText(std::to_string(points));
-    if (auto colour = ColorUtil::hexToColor(esCorrecte ? kColorRight : kColorWrong))
-      textPointsSumar->setColor(*colour);
+    textPointsSumar->setColor(pointsColor(esCorrecte));
     textPointsSumar->gameObject().transform().localPosition = pointsHome_;
     textPointsSumar->gameObject().markDirty();
     show(textPointsSumar, true);
     pointsFloating_ = true;
-  } else {
+  }
+  // The verdict is told by a shape as well, for players who cannot tell the colours apart.
+  if (imageVerdict) {
+    setSprite(imageVerdict, esCorrecte ? spriteRight : spriteWrong);
+    show(imageVerdict, true);
+  }
+  if (!textPointsSumar) {
     setPoints();
   }
 
@@ -331,6 +353,7 @@ engine::Task CanvasGame2::answer() {
   }
   co_await engine::wait(0.2f);
   setPoints();
+  lastGameWasGame2 = true;
   engine().loadScene(SceneManagerLumor::FinishScene);
 }
 

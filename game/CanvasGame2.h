@@ -63,6 +63,9 @@ class CanvasGame2 : public engine::Component {
   engine::GameObject* loading2 = nullptr;    // loading indicator of the second place
   engine::Animation* anim = nullptr;         // plays kShowTextClip on a new second product
   engine::Button* buttonBuy = nullptr;       // product page of the second place (live only)
+  engine::Image* imageVerdict = nullptr;     // mark beside the floating points: right or wrong
+  engine::SpritePtr spriteRight;             // imageVerdict's picture for a right answer
+  engine::SpritePtr spriteWrong;             // imageVerdict's picture for a wrong answer
   std::vector<engine::SpritePtr> sprites;    // category pictures, index category - 1
   float correctAnswer = 0;                   // price of the product in the second place
   float priceFirst = 0;                      // price of the product in the first place
@@ -79,6 +82,9 @@ class CanvasGame2 : public engine::Component {
   // --- class-wide ---
   static inline int score = 0;            // running score of the game
   static inline bool isFirtsTime = true;  // no product has been placed yet in this game
+  // The game that led to the summary was this one (the summary's play again reopens it);
+  // cleared when a one-product game starts.
+  static inline bool lastGameWasGame2 = false;
 
   // --- handlers and operations ---
   // The answer buttons (userAnswer 1 or 2): starts the answer routine.
@@ -93,6 +99,10 @@ class CanvasGame2 : public engine::Component {
   void correctSound();
   // Whether pressing button `userAnswer` is right for these two prices.
   static bool verdict(int userAnswer, float first, float second);
+  // The colour of the points of a right or wrong answer, following the high-contrast switch.
+  static engine::Color pointsColor(bool right);
+  // Forgets the progress of a game, so that the next one starts at its first answer.
+  static void resetGame();
 
   // --- lifecycle ---
   const char* typeName() const override { return "CanvasGame2"; }

@@ -23,6 +23,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "game/CanvasGame.h"
+#include "game/CanvasGame2.h"
 #include "game/Frases.h"
 #include "language/Idioma.h"
 
@@ -95,6 +96,7 @@ struct TestWorld {
     CanvasGame::score = 0;
     CanvasGame::premis.fill("");
     CanvasGame::encerts.fill(false);
+    CanvasGame2::lastGameWasGame2 = false;
   }
 
   // Loads a scene given as JSON text under `name`; false when the engine refuses it.

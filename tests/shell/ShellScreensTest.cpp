@@ -158,7 +158,8 @@ TEST_F(ShellScreens, EveryOtherScreenGoesBackByKeyAndButton) {
   };
   const Way ways[] = {{"GameSceneSelect", "Canvas/TopBar/ButtonBack", "MainScene"},
                       {"FinishScene", "Canvas/TopBar/ButtonHome", "MainScene"},
-                      {"GameSceneGame1", "Canvas/TopBar/ButtonBack", "GameSceneSelect"}};
+                      {"GameSceneGame1", "Canvas/TopBar/ButtonBack", "GameSceneSelect"},
+                      {"GameSceneGame2", "Canvas/TopBar/ButtonBack", "MainScene"}};
   for (const Way& w : ways) {
     SCOPED_TRACE(w.from);
     ASSERT_TRUE(eng().loadSceneNow(w.from));
