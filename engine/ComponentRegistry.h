@@ -20,7 +20,9 @@ class ComponentRegistry {
   void add() {
     add(T().typeName(), [] { return std::make_unique<T>(); });
   }
-  void add(const std::string& typeName, Factory factory) { factories_[typeName] = std::move(factory); }
+  void add(const std::string& typeName, Factory factory) {
+    factories_[typeName] = std::move(factory);
+  }
   // A new component of that type, or null when the name is unknown.
   std::unique_ptr<Component> create(const std::string& typeName) const;
   bool has(const std::string& typeName) const { return factories_.count(typeName) != 0; }

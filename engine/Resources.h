@@ -60,7 +60,8 @@ class FileResources : public Resources {
   // The folder that is served.
   const std::filesystem::path& root() const { return root_; }
   // Finds the assets folder: `explicitDir` when given, else $VALOMIR_ASSETS, else beside
-  // the executable (../share/valomir/assets, assets), else the install prefix, else the source tree.
+  // the executable (../share/valomir/assets, assets), else the install prefix, else the source
+  // tree.
   static std::filesystem::path locate(const std::filesystem::path& explicitDir);
 
  private:

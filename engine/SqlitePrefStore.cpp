@@ -1,9 +1,9 @@
 // The preference store on disk. One row per key, each write its own transaction in WAL
 // mode. synchronous=NORMAL: a committed write is in the WAL file before the call returns,
 // so a process killed a moment later loses nothing (only a power cut could drop the last
-// commits); FULL would add an fsync per write and triple its cost for no gain against kills. When the disk refuses writes (read-only folder, full disk) the
-// value is kept in an overlay in memory: the game plays on with what it set, and what
-// was saved before stays readable.
+// commits); FULL would add an fsync per write and triple its cost for no gain against kills. When
+// the disk refuses writes (read-only folder, full disk) the value is kept in an overlay in memory:
+// the game plays on with what it set, and what was saved before stays readable.
 #include "engine/SqlitePrefStore.h"
 
 #include <sqlite3.h>

@@ -294,8 +294,8 @@ TEST_F(PlayGamesScreenTest, CloudSaveAfterSignInWithTheLocalService) {
   EXPECT_TRUE(panelShown());
   EXPECT_TRUE(at("ButtonLoad").activeSelf());
   EXPECT_TRUE(logHas("INFO Saving progress to the cloud..."));
-  EXPECT_TRUE(std::filesystem::is_regular_file(app.dataDir / "saved_games" /
-                                              "partida_guardada.save"));
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(app.dataDir / "saved_games" / "partida_guardada.save"));
   EXPECT_TRUE(logHas("saveProgress: #"));  // read back and handed to GamePref
   EXPECT_TRUE(PlayGames::mSaving);
 }
