@@ -48,9 +48,10 @@ TEST(SoakTest, GamesInARowWithSteadyMemoryAndNoLeak) {
   ASSERT_GT(endKb, 0);
   RecordProperty("rss_after_warm_games_kb", std::to_string(warmKb));
   RecordProperty("rss_after_all_games_kb", std::to_string(endKb));
-  if (kMeasureMemory)
+  if (kMeasureMemory) {
     EXPECT_LE(endKb - warmKb, kBoundKb) << "after " << kWarmGames << " games " << warmKb
                                         << " kB, after " << kGames << " games " << endKb << " kB";
+  }
   ASSERT_TRUE(game.send(request({{"cmd", "quit"}})));
   EXPECT_TRUE(game.readLine(10));
   // A sanitized game reports leaks at exit with a non-zero code.

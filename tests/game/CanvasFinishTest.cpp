@@ -227,7 +227,9 @@ TEST_F(CanvasFinishTest, RewardNeedsAScoreOfTwo) {
     open();
     EXPECT_EQ(object("paquetCoin")->activeSelf(), c.paid);
     EXPECT_EQ(finish->finishCoins, c.paid ? 110 : 0);
-    if (c.paid) EXPECT_EQ(text("textCoins"), "+10");
+    if (c.paid) {
+      EXPECT_EQ(text("textCoins"), "+10");
+    }
     run(3.0);
     EXPECT_EQ(coins(), c.paid ? 110 : 100) << "after the flight";
     EXPECT_FALSE(object("paquetCoin")->activeSelf()) << "the bundle goes at the end";

@@ -481,8 +481,11 @@ TEST_F(CanvasGameModesTest, FiftyFiftyTakesTwoWrongPricesAwayForTwentyCoinsOnce)
     EXPECT_EQ(stillVisible, 2) << "and removes nothing more";
 
     // Answer with the real price, then the next question brings all four back.
-    for (int num = 1; num <= 4; ++num)
-      if (shownButton(num) && label(num) == real) ASSERT_TRUE(click("b" + std::to_string(num)));
+    for (int num = 1; num <= 4; ++num) {
+      if (shownButton(num) && label(num) == real) {
+        ASSERT_TRUE(click("b" + std::to_string(num)));
+      }
+    }
     EXPECT_TRUE(game->esCorrecte);
     next();
     for (int num = 1; num <= 4; ++num) EXPECT_TRUE(shownButton(num));

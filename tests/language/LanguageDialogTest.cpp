@@ -79,8 +79,11 @@ TEST_F(LanguageDialog, TheFlagOpensTheDialogWithTheCurrentLanguageTinted) {
   EXPECT_EQ(tint("EN"), gold);
   // Its shades follow the button colour rule.
   EXPECT_NEAR(get<engine::Button>(button("EN"))->pressedColor.r, 1 - 0.22f, 1e-5);
-  for (const char* code : kCodes)
-    if (std::string(code) != "EN") EXPECT_EQ(tint(code), engine::Color::white()) << code;
+  for (const char* code : kCodes) {
+    if (std::string(code) != "EN") {
+      EXPECT_EQ(tint(code), engine::Color::white()) << code;
+    }
+  }
 }
 
 TEST_F(LanguageDialog, APressSwitchesEveryTextAtOnceAndEveryFlagNextFrame) {

@@ -110,7 +110,9 @@ TEST_F(HighContrastTest, TwinsOfTheDefaultColours) {
     SCOPED_TRACE(c.colour);
     const auto twin = HighContrast::twin(hex(c.colour));
     ASSERT_EQ(twin.has_value(), c.twin.has_value());
-    if (twin) EXPECT_EQ(rgba(*twin), rgba(hex(*c.twin)));
+    if (twin) {
+      EXPECT_EQ(rgba(*twin), rgba(hex(*c.twin)));
+    }
   }
 }
 
