@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "bench/SettledScreen.h"
 #include "engine/AppInfo.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -29,12 +30,6 @@
 #include "engine/Text.h"
 
 namespace {
-
-// Sound is not what is measured.
-class SilentAudio : public engine::Audio {
- public:
-  void play(const engine::SoundPtr&, float) override { ++plays_; }
-};
 
 class BenchResources : public engine::Resources {
  public:
@@ -179,49 +174,8 @@ namespace {
 
 // The real question screen of the game (assets, components and all), drawn once it has
 // settled: what a frame costs while the player thinks about a price.
-struct GameScreen {
-  GameScreen() {
-    log.setStderrLevel(engine::LogLevel::Error);
-    ctx.log = &log;
-    ctx.prefs = &prefs;
-    ctx.resources = &resources;
-    ctx.settings = &settings;
-    ctx.app = &app;
-    ctx.gameClock = &clock;
-    ctx.wallClock = &wall;
-    ctx.random = &random;
-    ctx.http = &http;
-    ctx.os = &os;
-    ctx.audio = &audio;
-    ctx.screen = &screen;
-    engine::setContext(&ctx);
-    engine = std::make_unique<engine::Engine>(ctx);
-    valomir::registerGameComponents(engine->registry());
-    ok = engine->loadSceneNow("GameSceneGame1");
-    if (ok) engine->advance(2.0);
-    renderer = std::make_unique<engine::Renderer>(resources, log);
-  }
-  ~GameScreen() {
-    renderer.reset();
-    engine.reset();
-    engine::setContext(nullptr);
-  }
-  engine::Log log;
-  engine::MemoryPrefStore prefs;
-  engine::FileResources resources{VALOMIR_SOURCE_ASSETS_DIR, log};
-  engine::Settings settings;
-  engine::AppInfo app;
-  engine::GameClock clock;
-  engine::VirtualWallClock wall{1'700'000'000'000'000, clock};
-  engine::Random random{7};
-  engine::CurlHttp http;
-  engine::DesktopOs os{log};
-  SilentAudio audio;
-  engine::Screen screen;
-  engine::Context ctx;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  bool ok = false;
+struct GameScreen : benchsupport::SettledScreen {
+  GameScreen() : SettledScreen("GameSceneGame1") {}
 };
 
 void BM_GameScreenFrame(benchmark::State& state) {
