@@ -15,30 +15,13 @@
 #include "engine/Resources.h"
 #include "language/Idioma.h"
 #include "language/TextCase.h"
-
-namespace {
-
-class FuzzResources : public engine::Resources {
- public:
-  std::map<std::string, std::string> texts;
-  std::optional<std::string> text(const std::string& name) override {
-    auto it = texts.find(name);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  }
-  engine::SpritePtr sprite(const std::string&) override { return nullptr; }
-  engine::SoundPtr sound(const std::string&) override { return nullptr; }
-  std::optional<std::string> sceneFile(const std::string&) override { return std::nullopt; }
-  std::filesystem::path fontFile(const std::string&) override { return {}; }
-};
-
-}  // namespace
+#include "tests/support/TestServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Error);
   engine::MemoryPrefStore prefs;
-  FuzzResources resources;
+  testsupport::MemoryResources resources;
   engine::AppInfo app;
   engine::Context ctx;
   ctx.log = &log;
