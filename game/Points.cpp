@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/Logs.h"
 #include "game/Timer.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 
