@@ -15,12 +15,13 @@ play=(
   libsqlite3-dev libcurl4-openssl-dev libxml2-dev libssl-dev
   libespeak-ng-dev espeak-ng-data nlohmann-json3-dev
 )
-# Tests and their local servers, benchmarks, the fuzz targets (clang), formatting, a
+# Tests and their local servers, the layering check (python3), benchmarks, the fuzz
+# targets (clang), formatting and static analysis, a
 # virtual X server for the real-window tests, the system fonts the installed game uses,
 # and the checks of the Debian package, the software-centre entry and the shell completion.
 test=(
-  git libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
+  git python3 libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
   lintian appstream desktop-file-utils bash-completion file
 )
