@@ -35,6 +35,8 @@ struct Context {
   Screen* screen = nullptr;
   Speech* speech = nullptr;  // may be null until speech exists
   Engine* engine = nullptr;
+  // How much larger than their own size texts are drawn (the player's large-text switch).
+  float textScale = 1.0f;
 };
 
 // The current context; aborts with a message when none was set (a programming error).

@@ -110,7 +110,7 @@ TEST_F(HighContrastScreens, TheMenuHoldsTheSwitchAndEveryEntryFitsItsPanel) {
     EXPECT_LE(y + half, top);
     EXPECT_GE(y - half, bottom);
   }
-  EXPECT_EQ(entries, 8);
+  EXPECT_EQ(entries, 9);
 }
 
 TEST_F(HighContrastScreens, TheSwitchRecoloursTheStartScreenAndIsRememberedNextTime) {
