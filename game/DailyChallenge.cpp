@@ -7,16 +7,16 @@
 #include <set>
 
 #include "catalogue/ReadFromResources.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

@@ -1,12 +1,12 @@
 #include "game/DailyScreen.h"
 
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
-#include "language/Idioma.h"
 #include "shell/Util.h"
 
 namespace valomir {
