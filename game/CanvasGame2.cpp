@@ -5,21 +5,21 @@
 
 #include "catalogue/LivePicture.h"
 #include "catalogue/ReadFromResources.h"
+#include "core/ColorUtil.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Animation.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/Os.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/PriceRandom.h"
-#include "game/SceneManagerLumor.h"
 #include "game/Timer.h"
 #include "game/Widgets.h"
-#include "language/Idioma.h"
-#include "shell/ColorUtil.h"
 #include "shell/HighContrast.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

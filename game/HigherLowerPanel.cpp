@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/GamePref.h"
+#include "core/TextScript.h"
 #include "engine/GameObject.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/Widgets.h"
-#include "language/TextScript.h"
 
 namespace valomir {
 

@@ -1,18 +1,18 @@
 #include "game/QuestionController.h"
 
 #include "catalogue/AmazonWebService.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/Settings.h"
 #include "engine/SoundPlayer.h"
 #include "game/DailyChallenge.h"
-#include "game/GamePref.h"
-#include "game/SceneManagerLumor.h"
 #include "game/Timer.h"
 #include "game/Widgets.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

@@ -1,9 +1,9 @@
 #include "game/TrueFalsePanel.h"
 
+#include "core/GamePref.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/MoveEffect.h"
 #include "game/PriceRandom.h"
 #include "game/Widgets.h"

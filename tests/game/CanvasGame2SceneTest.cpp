@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/ColorUtil.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame2.h"
-#include "game/GamePref.h"
 #include "game/KeysHint.h"
 #include "game/PriceRandom.h"
-#include "language/Idioma.h"
-#include "shell/ColorUtil.h"
 #include "shell/HighContrast.h"
 #include "shell/Util.h"
 #include "tests/game/CanvasGameTestWorld.h"
