@@ -13,9 +13,9 @@
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/AmazonWebService.h"
+#include "core/GamePref.h"
 #include "engine/Codec.h"
 #include "engine/Http.h"
-#include "game/GamePref.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 

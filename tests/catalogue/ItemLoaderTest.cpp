@@ -8,8 +8,8 @@
 
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/ItemLoader.h"
+#include "core/GamePref.h"
 #include "engine/Http.h"
-#include "game/GamePref.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 
