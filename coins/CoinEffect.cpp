@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "coins/CoinsHelper.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "core/Idioma.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "shell/Util.h"
 
 namespace valomir {

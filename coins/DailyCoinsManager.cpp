@@ -7,6 +7,8 @@
 
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
@@ -14,8 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

@@ -3,6 +3,10 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
@@ -13,11 +17,7 @@
 #include "game/CanvasGame.h"
 #include "game/CanvasGame2.h"
 #include "game/Frases.h"
-#include "game/GamePref.h"
-#include "game/SceneManagerLumor.h"
-#include "language/Idioma.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

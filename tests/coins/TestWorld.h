@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
@@ -32,8 +34,6 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "tests/support/TestServices.h"
 
 namespace valomir {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "coins/CoinsHelper.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -18,12 +21,9 @@
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
 #include "game/Frases.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "services/SocialProvider.h"
-#include "shell/Logs.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {
