@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineImpl.h"
 #include "engine/Lifecycle.h"
+#include "engine/PrefStore.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ void Engine::frame(double seconds) {
   }
   endOfFrame();
   if (scene_) trackLayout();
+  // Writes the disk refused are tried again on their timer, from the main thread.
+  if (ctx_.prefs) ctx_.prefs->retryPending();
   m.inFrame = false;
 }
 

@@ -145,6 +145,7 @@ class World : public testing::Test, public testsupport::TestServices {
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
     valomir::CoinsHelper::textCoinsStatic = nullptr;
+    valomir::CoinsHelper::coinsInFlight = 0;
     valomir::Logs::isDebug = true;
   }
 
@@ -152,6 +153,7 @@ class World : public testing::Test, public testsupport::TestServices {
     eng.reset();
     engine::setContext(nullptr);
     valomir::CoinsHelper::textCoinsStatic = nullptr;
+    valomir::CoinsHelper::coinsInFlight = 0;
     std::filesystem::remove_all(app.dataDir);
   }
 
