@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Engine.h"
+#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -77,6 +79,8 @@ void Timer::setCallback(std::function<void()> action) {
 
 void Timer::update(float deltaTime) {
   if (!isPauseTime) {
+    // A running clock needs every frame, even when its shown seconds stay the same.
+    engine().keepAwake();
     if (miliseconds <= 0) {
       if (seconds >= 0) seconds -= 1;
       miliseconds = 100;
