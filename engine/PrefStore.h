@@ -29,6 +29,15 @@ class PrefStore {
   virtual void deleteKey(const std::string& key) = 0;
   // False once a write could not be made durable (read-only or full disk): progress is not saved.
   virtual bool writable() const { return true; }
+  // Counts the writes and deletes made through this store, so that a reader can tell
+  // without a read that nothing changed since it last looked.
+  std::uint64_t revision() const { return revision_; }
+
+ protected:
+  void changed() { ++revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
 };
 
 // A store in memory, for tests and as the fallback when no store file can be opened.

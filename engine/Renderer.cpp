@@ -320,13 +320,19 @@ struct Renderer::Impl {
     fill({p.x0 + rad, p.y1 - rad, p.x1 - rad, p.y1}, c);
   }
 
-  std::filesystem::path fontFor(const Text& t) {
+  // Font files by name, looked up once: a text drawn every frame must not touch the disk.
+  std::unordered_map<std::string, std::filesystem::path> fontPaths;
+
+  const std::filesystem::path& fontFor(const Text& t) {
     const std::string name = t.bold() ? t.font() + "-Bold" : t.font();
+    if (auto it = fontPaths.find(name); it != fontPaths.end()) return it->second;
     std::filesystem::path file = resources.fontFile(name);
-    if (!file.empty()) return file;
-    if (missingFonts.insert(name).second)
-      log.warn("Renderer: no font \"" + name + "\"; using DejaVuSans");
-    return resources.fontFile("DejaVuSans");
+    if (file.empty()) {
+      if (missingFonts.insert(name).second)
+        log.warn("Renderer: no font \"" + name + "\"; using DejaVuSans");
+      file = resources.fontFile("DejaVuSans");
+    }
+    return fontPaths.emplace(name, std::move(file)).first->second;
   }
 
   void drawText(const Text& t, const GameObject& o, const PixelFrame& f, float alpha) {
