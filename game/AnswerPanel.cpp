@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GamePref.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
 #include "game/CanvasGame.h"
 #include "game/FourChoicesPanel.h"
-#include "game/GamePref.h"
 #include "game/HigherLowerPanel.h"
 #include "game/NumberPadPanel.h"
 #include "game/PriceRandom.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/GamePref.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/PriceRandom.h"
 #include "game/StringUtil.h"
 #include "game/Widgets.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

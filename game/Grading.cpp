@@ -1,6 +1,6 @@
 #include "game/Grading.h"
 
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "game/PriceRandom.h"
 
 namespace valomir {

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "core/GamePref.h"
+#include "core/TextScript.h"
 #include "engine/GameObject.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/Widgets.h"
-#include "language/TextScript.h"
 
 namespace valomir {
 
@@ -21,8 +21,7 @@ void HigherLowerPanel::open() {
 }
 
 void HigherLowerPanel::prepare(const Item& product) {
-  shown_.clear();
-  putUp(game_.getAnswerWithMoneda(game_.createPriceRandom(product.preu())));
+  game_.setAnswerText(game_.getAnswerWithMoneda(game_.createPriceRandom(product.preu())));
   // The same two buttons ask "true or false?" in mode 3; here they ask which way.
   for (auto [button, tag] :
        {std::pair{game_.b1MoreLess, "more"}, std::pair{game_.b2MoreLess, "less"}}) {

@@ -1,7 +1,7 @@
 #include "game/NumberPadPanel.h"
 
+#include "core/GamePref.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/Widgets.h"
 
 namespace valomir {

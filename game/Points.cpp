@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/Logs.h"
 #include "game/Grading.h"
 #include "game/Timer.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -3,14 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Engine.h"
+#include "core/ColorUtil.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
-#include "shell/ColorUtil.h"
 
 namespace valomir {
 

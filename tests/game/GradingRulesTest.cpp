@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "game/Grading.h"
 
 namespace valomir {
