@@ -12,6 +12,18 @@
 
 namespace valomir {
 
+namespace {
+
+struct CoinCounter {
+  engine::Text* text = nullptr;
+};
+
+}  // namespace
+
+engine::Text*& CoinsHelper::textCoinsStatic() {
+  return engine::session().get<CoinCounter>().text;
+}
+
 int CoinsHelper::getCoins() {
   if (!engine::hasContext() || !engine::context().prefs) return 0;
   return engine::context().prefs->getInt(gameCoins, 0);
@@ -62,17 +74,17 @@ bool CoinsHelper::haveCoins(int coins) {
 bool CoinsHelper::counterExists() {
   // A counter from a screen that is gone must not be touched; only a widget of the scene
   // on screen counts.
-  if (!textCoinsStatic || !engine::hasContext() || !engine::context().engine) return false;
+  if (!engine::hasContext() || !textCoinsStatic() || !engine::context().engine) return false;
   bool found = false;
   engine::context().engine->forEachComponent([&](engine::Component& c) {
-    if (&c == textCoinsStatic) found = true;
+    if (&c == textCoinsStatic()) found = true;
   });
   return found;
 }
 
 void CoinsHelper::updateCoins() {
   if (!counterExists()) return;
-  textCoinsStatic->setText(getCoinsString());
+  textCoinsStatic()->setText(getCoinsString());
 }
 
 void CoinsHelper::showNoCoins(engine::Component* owner) {
@@ -93,12 +105,12 @@ void CoinsHelper::fields(engine::FieldBinder& f) {
 }
 
 void CoinsHelper::awake() {
-  textCoinsStatic = TextCoins;
+  textCoinsStatic() = TextCoins;
   if (TextCoins) TextCoins->setText(getCoinsString());
 }
 
 void CoinsHelper::onDestroy() {
-  if (TextCoins && textCoinsStatic == TextCoins) textCoinsStatic = nullptr;
+  if (TextCoins && textCoinsStatic() == TextCoins) textCoinsStatic() = nullptr;
 }
 
 }  // namespace valomir

@@ -21,9 +21,9 @@ class CoinsHelper : public engine::Component {
   static constexpr const char* gameCoins = "game_coins";
   // Seconds a coin toast ("+ 10", "- 20", "no_coins") stays on screen.
   static constexpr float TOAST_SECONDS = 1.5f;
-  // The registered coin counter (non-owning); null, or a widget that may have gone with
-  // its screen, which then counts as absent.
-  static inline engine::Text* textCoinsStatic = nullptr;
+  // The registered coin counter (non-owning, kept in the session); null, or a widget that
+  // may have gone with its screen, which then counts as absent.
+  static engine::Text*& textCoinsStatic();
 
   // The balance; 0 when absent.
   static int getCoins();

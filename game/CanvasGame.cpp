@@ -171,18 +171,18 @@ AnswerPanel& CanvasGame::panel() {
 }
 
 void CanvasGame::start() {
-  CanvasGame2::lastGameWasGame2 = false;
-  premis.fill("");
-  encerts.fill(false);
+  CanvasGame2::lastGameWasGame2() = false;
+  premis().fill("");
+  encerts().fill(false);
   panel_ = AnswerPanel::forMode(GamePref::getGameMode(), *this);
   beginGame();
 
-  isOffline = DailyChallenge::playing || !wantsLive(category, idioma);
-  if (isOffline && !DailyChallenge::playing && !offlineBySetting())
+  isOffline = DailyChallenge::playing() || !wantsLive(category, idioma);
+  if (isOffline && !DailyChallenge::playing() && !offlineBySetting())
     Util::showToast(this, Idioma::getText("live_unavailable"), 2.5f);
 
   if (GamePref::getNivell() == 1)
-    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
+    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing());
   if (isOffline) {
     if (getNewRandomItemFromResources()) showItem();
   } else {
@@ -220,13 +220,13 @@ bool CanvasGame::canAsk(const Item& product) const {
 }
 
 std::optional<Item> CanvasGame::drawOffline() {
-  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
+  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis());
   if (drawn && !canAsk(*drawn)) drawn = drawPricedItem();
   return drawn;
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
-  if (DailyChallenge::playing) {
+  if (DailyChallenge::playing()) {
     std::optional<Item> daily = DailyChallenge::itemFor(GamePref::getNivell());
     if (!daily) return false;
     item = std::move(daily);
@@ -482,7 +482,7 @@ void CanvasGame::finishGame() {
     textPoints->setEnabled(points > 0);
     textPoints->setText("+ " + std::to_string(points));
   }
-  score += points;
+  score() += points;
   GamePref::saveNivell(GamePref::getNivell() + 1);
 
   show(canvasFinish, true);
@@ -552,7 +552,7 @@ std::optional<Item> CanvasGame::drawPricedItem() const {
     std::vector<Item> left;
     for (const std::string& line : ReadFromResources::getItemsCategori(categori)) {
       const std::string key = ReadFromResources::productKey(line);
-      if (std::find(premis.begin(), premis.end(), key) != premis.end()) continue;
+      if (std::find(premis().begin(), premis().end(), key) != premis().end()) continue;
       std::optional<Item> product = ReadFromResources::itemFromLine(line, chosen);
       if (product && product->preu() > 0) left.push_back(std::move(*product));
     }

@@ -144,14 +144,13 @@ class World : public testing::Test, public testsupport::TestServices {
     resources.scenes["BareScene"] = kBareScene;
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
-    valomir::Logs::isDebug = true;
+    valomir::CoinsHelper::textCoinsStatic() = nullptr;
+    valomir::Logs::isDebug() = true;
   }
 
   void TearDown() override {
     eng.reset();
     engine::setContext(nullptr);
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
     std::filesystem::remove_all(app.dataDir);
   }
 

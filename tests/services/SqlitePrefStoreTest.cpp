@@ -67,7 +67,9 @@ TEST_F(SqliteStore, ValuesSurviveReopen) {
 }
 
 TEST_F(SqliteStore, NoReportedWriteIsLostWhenKilled) {
-  constexpr int kKeys = 400;
+  // Enough writes that the child is still writing when the kill lands, even on a loaded
+  // machine where the parent is scheduled late (with 400 it sometimes finished first).
+  constexpr int kKeys = 5000;
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
