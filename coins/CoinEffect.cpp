@@ -85,7 +85,8 @@ void CoinEffect::fixedUpdate(float fixedDeltaTime) {
   engine().requestRedraw();
   if (t < 1) return;
   isLerping = false;
-  CoinsHelper::upCoins(1);
+  // The coin was stored when its reward was decided; landing only shows it.
+  CoinsHelper::coinLanded();
   engine().destroy(gameObject());
 }
 

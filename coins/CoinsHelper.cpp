@@ -1,5 +1,6 @@
 #include "coins/CoinsHelper.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/Idioma.h"
@@ -16,12 +17,17 @@ namespace {
 
 struct CoinCounter {
   engine::Text* text = nullptr;
+  int coinsInFlight = 0;
 };
 
 }  // namespace
 
 engine::Text*& CoinsHelper::textCoinsStatic() {
   return engine::session().get<CoinCounter>().text;
+}
+
+int& CoinsHelper::coinsInFlight() {
+  return engine::session().get<CoinCounter>().coinsInFlight;
 }
 
 int CoinsHelper::getCoins() {
@@ -84,7 +90,25 @@ bool CoinsHelper::counterExists() {
 
 void CoinsHelper::updateCoins() {
   if (!counterExists()) return;
-  textCoinsStatic()->setText(getCoinsString());
+  textCoinsStatic()->setText(
+      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
+}
+
+void CoinsHelper::creditWithFlight(int coins) {
+  if (coins <= 0) return;
+  saveClamped(static_cast<std::int64_t>(getCoins()) + coins);
+  coinsInFlight() += coins;
+  updateCoins();
+}
+
+void CoinsHelper::coinLanded() {
+  if (coinsInFlight() > 0) --coinsInFlight();
+  updateCoins();
+}
+
+void CoinsHelper::endFlight(int coins) {
+  coinsInFlight() = std::max(0, coinsInFlight() - std::max(coins, 0));
+  updateCoins();
 }
 
 void CoinsHelper::showNoCoins(engine::Component* owner) {
@@ -106,7 +130,9 @@ void CoinsHelper::fields(engine::FieldBinder& f) {
 
 void CoinsHelper::awake() {
   textCoinsStatic() = TextCoins;
-  if (TextCoins) TextCoins->setText(getCoinsString());
+  if (TextCoins)
+    TextCoins->setText(
+        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
 void CoinsHelper::onDestroy() {

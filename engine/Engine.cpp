@@ -19,6 +19,7 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/ScrollRect.h"
@@ -405,6 +406,8 @@ void Engine::frame(double seconds) {
     if (auto built = buildScene(*this, name)) switchTo(std::move(built));
   }
   if (scene_) trackLayout();
+  // Writes the disk refused are tried again on their timer, from the main thread.
+  if (ctx_.prefs) ctx_.prefs->retryPending();
   m.inFrame = false;
 }
 

@@ -345,8 +345,9 @@ std::string DailyChallenge::shareBody(const std::string& date) {
   std::string marks;
   for (int i = 0; i < kQuestions; ++i)
     marks += markSymbol(r && i < static_cast<int>(r->marks.size()) ? r->marks[i] : kNone);
-  const std::string points =
-      std::to_string(r ? r->points : 0) + " " + Idioma::getText("daily_points");
+  // The points line is a template: some languages put the count after its word.
+  std::string points = Idioma::getText("daily_points");
+  replace(points, "#n", std::to_string(r ? r->points : 0));
   return title + "\n" + marks + "\n" + points + "\n";
 }
 

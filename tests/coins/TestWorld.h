@@ -145,6 +145,7 @@ class World : public testing::Test, public testsupport::TestServices {
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
     valomir::CoinsHelper::textCoinsStatic() = nullptr;
+    valomir::CoinsHelper::coinsInFlight() = 0;
     valomir::Logs::isDebug() = true;
   }
 

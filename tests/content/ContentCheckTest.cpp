@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "catalogue/ReadFromResources.h"
 
 namespace fs = std::filesystem;
 
@@ -295,6 +298,32 @@ INSTANTIATE_TEST_SUITE_P(Lists, ProductListTest,
                                            ListCase{"LlistaEN", "images/en/"}),
                          [](const auto& info) { return std::string(info.param.resource); });
 
+// The catalogue's sixth column is the price a US shop asks; the English list's column 4 must
+// be written so that the game's own conversion shows exactly that price.
+TEST(CatalogueTest, EnglishListShowsTheUsShelfPriceWhereOneIsGiven) {
+  const auto catalogue = readFile(sourceDir() / "tools" / "catalogue.tsv");
+  const auto english = readFile(assetsDir() / "LlistaEN.txt");
+  ASSERT_TRUE(catalogue && english);
+  std::map<std::string, std::string> listPrice;
+  for (const auto& line : splitLines(*english)) {
+    const auto fields = splitTabs(line);
+    if (fields.size() >= 4) listPrice[fields[0] + "_" + fields[1]] = fields[3];
+  }
+  int checked = 0;
+  for (const auto& line : splitLines(*catalogue)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto fields = splitTabs(line);
+    if (fields.size() != 6) continue;
+    const std::string key = fields[0] + "_" + fields[1];
+    ASSERT_TRUE(listPrice.count(key)) << key << " is not in LlistaEN";
+    const float euros = static_cast<float>(std::stoll(listPrice[key])) / 100.0f;
+    const long shown = std::lround(valomir::ReadFromResources::toDollars(euros) * 100.0);
+    EXPECT_EQ(shown, std::stol(fields[5])) << key << ": LlistaEN says " << listPrice[key];
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no product carries a US price";
+}
+
 // ---- translations -------------------------------------------------------------------------
 
 const std::vector<std::string> kLanguages{"es", "en", "fr", "pt", "it",
@@ -389,13 +418,11 @@ std::set<std::string> fixedTags() {
                           "more",
                           "less",
                           "which_is_more_expensive",
-                          "type_price",
                           "exit",
                           "high_contrast",
                           "keys_hint_game1",
                           "keys_hint_game2",
                           "keys_hint_game34",
-                          "keys_hint_main",
                           "share_copied",
                           "progress_not_saved",
                           "live_unavailable",
@@ -505,6 +532,44 @@ TEST_P(TranslationLanguageTest, EveryUsedTagHasText) {
     const auto& fields = row->second;
     EXPECT_TRUE(static_cast<int>(fields.size()) > column && !isBlank(fields[column]))
         << "tag " << tag << " has no " << GetParam() << " text";
+  }
+}
+
+// Every placeholder of a row, counted: #name-style words, {n} and <br>.
+std::multiset<std::string> placeholdersOf(const std::string& text) {
+  static const std::regex placeholder(R"re(#[a-z]+|\{[a-z]+\}|<br>)re");
+  std::multiset<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+    found.insert(it->str());
+  return found;
+}
+
+TEST(TranslationTableTest, EveryLanguageKeepsThePlaceholdersOfTheEnglishText) {
+  const int english = languageColumn("en");
+  ASSERT_GT(english, 0);
+  for (const auto& [tag, fields] : translations().rows) {
+    if (static_cast<int>(fields.size()) <= english) continue;  // reported by the column check
+    const auto expected = placeholdersOf(fields[english]);
+    for (const auto& code : kLanguages) {
+      const int column = languageColumn(code);
+      if (column <= 0 || static_cast<int>(fields.size()) <= column) continue;
+      EXPECT_EQ(placeholdersOf(fields[column]), expected) << tag << " in " << code;
+    }
+  }
+}
+
+// A blank before "%" (or, in French, before ! ? ; :) lets a line break there, so the sign
+// starts the next line alone. Languages that write that blank use a no-break space.
+TEST(TranslationTableTest, NoLineCanBreakBeforeAPercentSignOrFrenchPunctuation) {
+  const int french = languageColumn("fr");
+  for (const auto& [tag, fields] : translations().rows) {
+    for (std::size_t column = 1; column < fields.size(); ++column) {
+      const std::string& text = fields[column];
+      EXPECT_EQ(text.find(" %"), std::string::npos) << tag << " column " << column << ": " << text;
+      if (static_cast<int>(column) != french) continue;
+      for (const char* mark : {" !", " ?", " ;", " :"})
+        EXPECT_EQ(text.find(mark), std::string::npos) << tag << " in fr: " << text;
+    }
   }
 }
 
