@@ -89,6 +89,7 @@ void CanvasGame2::start() {
   }
   show(buttonBuy, !isOffline);
   played_.clear();
+  playedAsins_.clear();
   item.reset();
   itemFirst.reset();
   secondReady_ = false;
@@ -124,8 +125,14 @@ std::optional<Item> CanvasGame2::drawOffline() {
   return drawn;
 }
 
+bool CanvasGame2::canAsk(const Item& product) const {
+  if (isOffline || product.asin().empty()) return true;
+  return std::find(playedAsins_.begin(), playedAsins_.end(), product.asin()) == playedAsins_.end();
+}
+
 void CanvasGame2::productArrived() {
   played_.push_back(item->imatge());
+  if (!isOffline && !item->asin().empty()) playedAsins_.push_back(item->asin());
   potEntrar = false;
   startRoutine(showProduct());
 }

@@ -1,5 +1,6 @@
 #include "game/QuestionController.h"
 
+#include "catalogue/AmazonWebService.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
@@ -124,7 +125,7 @@ void QuestionController::startDraw() {
     offlineResult_ = drawOffline();
     return;
   }
-  thread = ItemLoader::start(category, idioma);
+  thread = ItemLoader::start(category, idioma, productsToAvoid());
 }
 
 bool QuestionController::drawEnded() const {
@@ -140,7 +141,17 @@ std::optional<Item> QuestionController::takeDrawn() {
   return result;
 }
 
+void QuestionController::useShippedLists() {
+  isOffline = true;
+  thread.reset();  // stops the live draw at once
+  show(buttonBuy, false);
+  if (drawing_) offlineResult_ = drawOffline();
+  Logs::info(std::string(typeName()) + ": going on with the shipped lists" +
+             (drawing_ ? (offlineResult_ ? "; next product drawn" : "; no product drawn") : ""));
+}
+
 void QuestionController::update(float) {
+  if (!isOffline && AmazonWebService::shippedListsChosen.load()) useShippedLists();
   if (!potEntrar || !drawEnded()) return;
   std::optional<Item> drawn = takeDrawn();
   if (drawn && !canAsk(*drawn)) drawn.reset();
