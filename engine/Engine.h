@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -95,6 +96,12 @@ class Engine {
   void clearRedraw();
   // Components that animate call this each frame they move.
   void requestRedraw() { redraw_ = true; }
+  // A component that counts or waits on something in its frame update (a running clock, a
+  // draw on a worker thread) asks for the next frame soon; without such a request, nothing
+  // moving and no routine running, a window sleeps until the next input.
+  void keepAwake() { keepAwake_ = true; }
+  // Whether a component asked since the last call (the window's loop).
+  bool takeKeepAwake() { return std::exchange(keepAwake_, false); }
 
   // The game asked to quit (the back key on the start screen).
   void quit() { quit_ = true; }
@@ -104,9 +111,19 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn);
 
  private:
+  // Scenes (Engine.cpp).
+  std::unique_ptr<Scene> buildScene(const std::string& name);
   void switchTo(std::unique_ptr<Scene> next);
+  // The phases of a frame (EngineFrame.cpp).
+  void runStarts();
+  void runFixedSteps(double seconds);
+  void runUpdates(float seconds);
+  void runRoutines();
+  // Delayed actions, destroys, then the scene switch (EngineDestroy.cpp).
+  void endOfFrame();
   void flushDestroys();
   void runDelayed();
+  // Redraw tracking (EngineRedraw.cpp).
   void trackLayout();
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -114,6 +131,7 @@ class Engine {
   ComponentRegistry registry_;
   std::unique_ptr<Scene> scene_;
   bool redraw_ = true;
+  bool keepAwake_ = false;
   bool quit_ = false;
   InputKind lastInput_ = InputKind::None;
 };

@@ -5,8 +5,10 @@
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "core/SceneManagerLumor.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Settings.h"
 #include "engine/SoundPlayer.h"
 #include "game/DailyChallenge.h"
 #include "game/Timer.h"
@@ -59,6 +61,31 @@ void QuestionController::beginGame() {
   Util::screenOn();
   setPoints();
   setText(textNivell, "");
+}
+
+bool QuestionController::offlineBySetting() {
+  return engine::context().settings
+             ? engine::context().settings->getBool("isOffline", VALOMIR_DEFAULT_OFFLINE)
+             : VALOMIR_DEFAULT_OFFLINE;
+}
+
+bool QuestionController::liveHasProducts() const {
+  if (AmazonWebService::hasProducts(category, idioma)) return true;
+  const std::string who = typeName();
+  Logs::warn(AmazonWebService::isAvailable()
+                 ? who + ": no live products for this category; playing the shipped lists"
+                 : who + ": live products are unavailable (" +
+                       AmazonWebService::unavailableReason() + "); playing the shipped lists");
+  return false;
+}
+
+void QuestionController::toastLiveUnavailable(const std::optional<engine::Vec3>& position) {
+  engine::GameObject* toast =
+      Util::showToastFrom(this, Util::TOAST_TEMPLATE, Idioma::getText("live_unavailable"), 2.5f);
+  if (toast && position) {
+    toast->transform().localPosition = *position;
+    toast->markDirty();
+  }
 }
 
 void QuestionController::showCounter() {
@@ -152,7 +179,12 @@ void QuestionController::useShippedLists() {
 
 void QuestionController::update(float) {
   if (!isOffline && AmazonWebService::shippedListsChosen.load()) useShippedLists();
-  if (!potEntrar || !drawEnded()) return;
+  if (!potEntrar) return;
+  if (!drawEnded()) {
+    // The draw runs on a worker thread: look again next frame.
+    engine().keepAwake();
+    return;
+  }
   std::optional<Item> drawn = takeDrawn();
   if (drawn && !canAsk(*drawn)) drawn.reset();
   if (!drawn) {

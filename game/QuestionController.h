@@ -17,6 +17,7 @@
 #include "catalogue/Item.h"
 #include "catalogue/ItemLoader.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Resources.h"
 #include "game/Grading.h"
 
@@ -34,26 +35,26 @@ class Timer;
 class QuestionController : public engine::Component {
  public:
   // --- fields (scene-set widgets and pictures, and the cycle's own state) ---
-  bool isValidate = false;                  // the question was answered; answers wait
-  int nivellMax = 10;                       // questions in a game
-  Timer* timer = nullptr;                   // the clock on this object (found at start)
-  engine::Text* textScore = nullptr;        // running score
-  engine::Text* textNivell = nullptr;       // question counter, "3/10"
-  engine::Text* textDescription = nullptr;  // product title (the first place in two products)
-  engine::Text* textCategory = nullptr;     // product category text
-  engine::Image* imageGame = nullptr;       // product picture
-  engine::Image* imageCategory = nullptr;   // category picture
-  engine::GameObject* loading = nullptr;    // loading indicator
-  engine::Button* buttonBuy = nullptr;      // product page; only with live products
-  std::vector<engine::SpritePtr> sprites;   // category pictures, index category - 1
-  float correctAnswer = 0;                  // real price of the product being asked
-  int category = 0;                         // chosen category, copied at start
-  std::string idioma;                       // language code, copied at start
-  std::optional<Item> item;                 // the product being asked
-  std::unique_ptr<ItemLoader> thread;       // the live loader the frame loop waits for
-  bool potEntrar = false;                   // a delivered product may be shown at once
-  bool esCorrecte = false;                  // verdict on the last answer
-  bool isOffline = true;                    // products come from the shipped lists
+  bool isValidate = false;                       // the question was answered; answers wait
+  int nivellMax = 10;                            // questions in a game
+  engine::Handle<Timer> timer;                   // the clock on this object (found at start)
+  engine::Handle<engine::Text> textScore;        // running score
+  engine::Handle<engine::Text> textNivell;       // question counter, "3/10"
+  engine::Handle<engine::Text> textDescription;  // product title (the first place in two products)
+  engine::Handle<engine::Text> textCategory;     // product category text
+  engine::Handle<engine::Image> imageGame;       // product picture
+  engine::Handle<engine::Image> imageCategory;   // category picture
+  engine::ObjectHandle loading;                  // loading indicator
+  engine::Handle<engine::Button> buttonBuy;      // product page; only with live products
+  std::vector<engine::SpritePtr> sprites;        // category pictures, index category - 1
+  float correctAnswer = 0;                       // real price of the product being asked
+  int category = 0;                              // chosen category, copied at start
+  std::string idioma;                            // language code, copied at start
+  std::optional<Item> item;                      // the product being asked
+  std::unique_ptr<ItemLoader> thread;            // the live loader the frame loop waits for
+  bool potEntrar = false;                        // a delivered product may be shown at once
+  bool esCorrecte = false;                       // verdict on the last answer
+  bool isOffline = true;                         // products come from the shipped lists
 
   // --- class-wide, read by the end-of-game summary ---
   static inline int score = 0;                         // running score of the game
@@ -71,6 +72,8 @@ class QuestionController : public engine::Component {
   static bool isEnglish();
   // Whether the player waits for a live product: one may be shown at once, and none came yet.
   bool isWaitingForLiveProduct() const { return !isOffline && potEntrar && drawing_; }
+  // The setting "isOffline", or the build's default when it is absent.
+  static bool offlineBySetting();
 
   // --- lifecycle ---
   // Takes a drawn product once its draw has ended and the cycle may show it.
@@ -85,6 +88,11 @@ class QuestionController : public engine::Component {
   // The start shared by both games: score, clock, chosen category and its picture,
   // language, lit display, score label, empty counter.
   void beginGame();
+  // Whether the live catalogue can serve the chosen category and language (logged when not).
+  bool liveHasProducts() const;
+  // Tells the player that live products were asked for and cannot be had, with the toast
+  // at `position` (the template's own place when none is given).
+  void toastLiveUnavailable(const std::optional<engine::Vec3>& position = std::nullopt);
   // Shows the counter of the current question and opens it for an answer.
   void showCounter();
   // Grades `answer` on `price` in `mode` with the seconds the clock has run.

@@ -27,24 +27,18 @@ void TrueFalsePanel::open() {
   show(game_.b2MoreLess, true);
 }
 
-void TrueFalsePanel::putUp(const std::string& shown) {
-  shown_ = shown;
-  game_.setAnswerText(shown_);
-}
-
 void TrueFalsePanel::prepare(const Item& product) {
-  shown_.clear();
   const float preu = product.preu();
   const bool real = game_.ctx().random->range(0, 1000) < 500;
-  putUp(game_.getAnswerWithMoneda(real ? PriceRandom::formatF2(preu)
-                                       : game_.createPriceRandom(preu)));
+  game_.setAnswerText(game_.getAnswerWithMoneda(real ? PriceRandom::formatF2(preu)
+                                                     : game_.createPriceRandom(preu)));
 }
 
 void TrueFalsePanel::showChoice() {
   // The chosen button stays and slides outward; the other goes.
   const bool isTrue = game_.isTrueButton;
-  engine::Button* chosen = isTrue ? game_.b1MoreLess : game_.b2MoreLess;
-  engine::Button* other = isTrue ? game_.b2MoreLess : game_.b1MoreLess;
+  engine::Button* chosen = (isTrue ? game_.b1MoreLess : game_.b2MoreLess).get();
+  engine::Button* other = (isTrue ? game_.b2MoreLess : game_.b1MoreLess).get();
   if (chosen) {
     MoveEffect* slide = chosen->getComponent<MoveEffect>();
     if (!slide) slide = &chosen->gameObject().add<MoveEffect>();
@@ -59,13 +53,8 @@ void TrueFalsePanel::showChoice() {
 
 bool TrueFalsePanel::onKey(const std::string& k) {
   if (!shown(game_.canvasTrueFalse) || (k != "Left" && k != "Right")) return false;
-  game_.pressButton(k == "Left" ? game_.b1MoreLess : game_.b2MoreLess);
+  game_.pressButton((k == "Left" ? game_.b1MoreLess : game_.b2MoreLess).get());
   return true;
-}
-
-void TrueFalsePanel::afterReset() {
-  // Clearing the price to be judged would leave nothing to answer.
-  game_.setAnswerText(shown_);
 }
 
 }  // namespace valomir
