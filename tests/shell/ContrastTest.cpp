@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "engine/Text.h"
 #include "language/TextToSpeechLumor.h"
 #include "shell/HighContrast.h"
+#include "shell/LargeText.h"
 
 namespace {
 
@@ -93,6 +96,47 @@ Measure measure(const engine::ImageData& shown, const engine::ImageData& hidden)
   return m;
 }
 
+// A box of pixels, left and top inclusive, right and bottom exclusive.
+struct PixelBox {
+  int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
+std::ostream& operator<<(std::ostream& os, const PixelBox& b) {
+  return os << "[" << b.left << "," << b.top << " .. " << b.right << "," << b.bottom << "]";
+}
+
+// The pixels that hiding a text changes: where its glyphs are drawn.
+PixelBox changedPixels(const engine::ImageData& shown, const engine::ImageData& hidden) {
+  PixelBox b;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * shown.width + x) * 4;
+      if (std::memcmp(&shown.rgba[i], &hidden.rgba[i], 3) == 0) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x + 1);
+      b.bottom = std::max(b.bottom, y + 1);
+    }
+  }
+  return b;
+}
+
+// An object's rect in pixels of the drawn picture.
+PixelBox pixelBoxOf(const engine::GameObject& o, const engine::CanvasLayout& layout) {
+  const engine::Affine2 m = o.worldMatrix();
+  const float w = o.transform().size.x / 2, h = o.transform().size.y / 2;
+  PixelBox b;
+  for (engine::Vec2 corner : {engine::Vec2{-w, -h}, {w, -h}, {-w, h}, {w, h}}) {
+    const engine::Vec2 p = layout.toPixels(m.apply(corner));
+    b.left = std::min(b.left, static_cast<int>(std::floor(p.x)));
+    b.right = std::max(b.right, static_cast<int>(std::ceil(p.x)));
+    b.top = std::min(b.top, static_cast<int>(std::floor(p.y)));
+    b.bottom = std::max(b.bottom, static_cast<int>(std::ceil(p.y)));
+  }
+  return b;
+}
+
 // One screen as a player meets it: a scene, what is done on it, and the part of it whose
 // texts are read (an open menu dims what lies under it on purpose).
 struct Screen {
@@ -116,7 +160,7 @@ class Contrast : public ::testing::TestWithParam<bool> {
     HighContrast::clearPalette();
     fs::remove_all(dir_);
   }
-  void start(const std::string& scene) {
+  void start(const std::string& scene, bool largeText = false) {
     app_.reset();
     valomir::Idioma::clearTranslations();
     valomir::TextToSpeechLumor::mInstance(nullptr);
@@ -131,6 +175,7 @@ class Contrast : public ::testing::TestWithParam<bool> {
     app_ = std::make_unique<valomir::AppContext>(*options);
     app_->log().setStderrLevel(engine::LogLevel::Error);
     app_->prefs().setInt(HighContrast::kPrefKey, GetParam() ? 1 : 0);
+    app_->prefs().setInt(valomir::LargeText::kPrefKey, largeText ? 1 : 0);
     ASSERT_TRUE(app_->loadStartScene());
     app_->engine().advance(4);
   }
@@ -214,6 +259,50 @@ TEST_P(Contrast, EveryTextOfEveryScreenIsReadable) {
   std::string report;
   for (const auto& f : failures) report += "  " + f + "\n";
   EXPECT_TRUE(failures.empty()) << failures.size() << " texts too faint:\n" << report;
+}
+
+// With large text on, every shown text keeps its glyphs inside its own box: the texts grow
+// where their boxes leave room and shrink back where they would overflow.
+TEST_P(Contrast, WithLargeTextEveryTextStaysInsideItsBox) {
+  std::vector<std::string> overflows;
+  int measured = 0;
+  for (const char* sceneName : {"MainScene", "GameSceneSelect", "GameSceneGame1", "GameSceneGame2",
+                                "FinishScene", "DailyScene", "StatsScene"}) {
+    start(sceneName, /*largeText=*/true);
+    if (::testing::Test::HasFatalFailure()) return;
+    engine::Scene* scene = app_->engine().scene();
+    ASSERT_NE(scene, nullptr) << sceneName;
+    ASSERT_FLOAT_EQ(app_->ctx().textScale, valomir::LargeText::kScale);
+    engine::Renderer renderer(*app_->ctx().resources, app_->log());
+    const auto shown = renderer.renderImage(scene, kWidth, kHeight);
+    ASSERT_TRUE(shown);
+    const engine::CanvasLayout layout = engine::Renderer::layout(scene, kWidth, kHeight);
+    for (engine::Text* text : scene->root().getComponentsInChildren<engine::Text>()) {
+      if (!text->enabled() || !text->gameObject().activeInHierarchy() || text->text().empty())
+        continue;
+      const engine::Color own = text->color();
+      text->setColor({own.r, own.g, own.b, 0});
+      const auto hidden = renderer.renderImage(scene, kWidth, kHeight);
+      text->setColor(own);
+      ASSERT_TRUE(hidden);
+      const PixelBox glyphs = changedPixels(*shown, *hidden);
+      if (glyphs.empty()) continue;
+      ++measured;
+      const PixelBox box = pixelBoxOf(text->gameObject(), layout);
+      constexpr int kSlack = 2;  // rounding of the box and of the glyphs' edges
+      if (glyphs.left < box.left - kSlack || glyphs.right > box.right + kSlack ||
+          glyphs.top < box.top - kSlack || glyphs.bottom > box.bottom + kSlack) {
+        std::ostringstream line;
+        line << sceneName << ": " << text->gameObject().path() << " \"" << text->text()
+             << "\" draws " << glyphs << " outside its box " << box;
+        overflows.push_back(line.str());
+      }
+    }
+  }
+  EXPECT_GT(measured, 50);
+  std::string report;
+  for (const auto& f : overflows) report += "  " + f + "\n";
+  EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts overflow:\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast, ::testing::Values(false, true),
