@@ -407,7 +407,7 @@ void Engine::frame(double seconds) {
   }
   if (scene_) trackLayout();
   // Writes the disk refused are tried again on their timer, from the main thread.
-  if (ctx_.prefs) ctx_.prefs->retryPending();
+  if (ctx_.prefs) ctx_.prefs->retryPending(clock.time());
   m.inFrame = false;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -42,8 +44,19 @@ class PrefStore {
   // Tries at once to write every pending value, in one transaction; whether none is left.
   virtual bool flushPending() { return true; }
   // Retries the pending values when the retry time has come; cheap otherwise. The loop
-  // calls it every frame.
-  virtual void retryPending() {}
+  // calls it every frame with the game clock (`now`, seconds), so a replay retries at the
+  // same moments as a play.
+  virtual void retryPending(double now) {}
+  // Writes the rolling backup when the last one is a day old or missing; whether it did.
+  virtual bool backupIfDue() { return false; }
+
+  // Damaged data set aside in this run (a store file moved away, an unreadable value
+  // copied to another key), each in a few words that name where it now is.
+  const std::vector<std::string>& setAside() const { return setAside_; }
+  void reportSetAside(std::string what) { setAside_.push_back(std::move(what)); }
+
+ private:
+  std::vector<std::string> setAside_;
 };
 
 // The writes of one decision (a reward and the date that pays it) as one transaction.
