@@ -54,9 +54,16 @@ class PrefStore {
   // copied to another key), each in a few words that name where it now is.
   const std::vector<std::string>& setAside() const { return setAside_; }
   void reportSetAside(std::string what) { setAside_.push_back(std::move(what)); }
+  // Counts the writes and deletes made through this store, so that a reader can tell
+  // without a read that nothing changed since it last looked.
+  std::uint64_t revision() const { return revision_; }
+
+ protected:
+  void changed() { ++revision_; }
 
  private:
   std::vector<std::string> setAside_;
+  std::uint64_t revision_ = 0;
 };
 
 // The writes of one decision (a reward and the date that pays it) as one transaction.
