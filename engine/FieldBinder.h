@@ -70,6 +70,10 @@ class FieldBinder {
   virtual void missingComponent(const char* name, const char* typeName) = 0;
 };
 
+// The handler that `component` lists as `name` in its fields(), or an empty function. Button
+// wiring finds its methods with it once, when the scene is built.
+std::function<void(const std::string&)> findMethod(Component& component, const std::string& name);
+
 }  // namespace engine
 
 #include "engine/GameObject.h"
