@@ -29,6 +29,11 @@ std::function<void(const std::string&)> findMethod(Component& component, const s
   return std::move(finder.found);
 }
 
+void callMethod(Component& component, const std::string& name,
+                const std::function<void(const std::string&)>& method, const std::string& arg) {
+  Lifecycle::call(component, name.c_str(), [&] { method(arg); });
+}
+
 bool invokeMethod(Component& component, const std::string& method, const std::string& arg) {
   std::function<void(const std::string&)> handler = findMethod(component, method);
   if (!handler) return false;

@@ -74,7 +74,7 @@ void PlayGames::InicioSesionGooglePlayStatic() {
 }
 
 void PlayGames::signInResult(bool success) {
-  // The screen that asked may be gone by now; its widgets were unregistered in onDestroy.
+  // The screen that asked may be gone by now; its widgets then read as null.
   if (success) {
     if (panelSignInStatic) panelSignInStatic->setActive(true);
     if (buttonsIsSignInStatic) buttonsIsSignInStatic->gameObject().setActive(false);
@@ -235,7 +235,6 @@ void PlayGames::awake() {
   if (panelIsSignIn) panelIsSignIn->setActive(false);
   if (buttonSignIn) buttonSignIn->setActive(true);
 
-  registrant_ = this;
   panelSignInStatic = panelIsSignIn;
   buttonsIsSignInStatic = buttonSignIn ? buttonSignIn->getComponent<engine::Button>() : nullptr;
   if (buttonsIsSignInStatic) buttonsIsSignInStatic->addListener(InicioSesionGooglePlayStatic);
@@ -262,15 +261,6 @@ void PlayGames::start() {
     setAutomaticSignIN(1);
     InicioSesionGooglePlayStatic();
   }
-}
-
-void PlayGames::onDestroy() {
-  if (registrant_ != this) return;
-  registrant_ = nullptr;
-  panelSignInStatic = nullptr;
-  buttonsIsSignInStatic = nullptr;
-  buttonLeaderBoard = nullptr;
-  buttonArchievements = nullptr;
 }
 
 void PlayGames::showLeaderBoard() {

@@ -31,7 +31,7 @@ class DialogDefault : public engine::Component {
   // The theme (found on the parent of the dialog root).
   DialogDefaultColors* dialogsColors = nullptr;
   // The "ImageBackground" object (found as the child of "Body").
-  engine::GameObject* imageBackground = nullptr;
+  engine::Handle<engine::GameObject> imageBackground;
 
   const char* typeName() const override { return "DialogDefault"; }
   // Fields: isDefaultColours, isAutoScale, dialogsColors, imageBackground; handler hideDialog.
