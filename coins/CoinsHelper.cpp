@@ -12,6 +12,23 @@
 
 namespace valomir {
 
+namespace {
+
+struct CoinCounter {
+  engine::Handle<engine::Text> text;
+  int coinsInFlight = 0;
+};
+
+}  // namespace
+
+engine::Handle<engine::Text>& CoinsHelper::textCoinsStatic() {
+  return engine::session().get<CoinCounter>().text;
+}
+
+int& CoinsHelper::coinsInFlight() {
+  return engine::session().get<CoinCounter>().coinsInFlight;
+}
+
 int CoinsHelper::getCoins() {
   if (!engine::hasContext() || !engine::context().prefs) return 0;
   return engine::context().prefs->getInt(gameCoins, 0);
@@ -61,26 +78,26 @@ bool CoinsHelper::haveCoins(int coins) {
 
 void CoinsHelper::updateCoins() {
   // A counter that went with its screen reads as null and is left alone.
-  engine::Text* counter = textCoinsStatic.get();
+  engine::Text* counter = textCoinsStatic().get();
   if (!counter) return;
   counter->setText(
-      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
+      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
 void CoinsHelper::creditWithFlight(int coins) {
   if (coins <= 0) return;
   saveClamped(static_cast<std::int64_t>(getCoins()) + coins);
-  coinsInFlight += coins;
+  coinsInFlight() += coins;
   updateCoins();
 }
 
 void CoinsHelper::coinLanded() {
-  if (coinsInFlight > 0) --coinsInFlight;
+  if (coinsInFlight() > 0) --coinsInFlight();
   updateCoins();
 }
 
 void CoinsHelper::endFlight(int coins) {
-  coinsInFlight = std::max(0, coinsInFlight - std::max(coins, 0));
+  coinsInFlight() = std::max(0, coinsInFlight() - std::max(coins, 0));
   updateCoins();
 }
 
@@ -102,10 +119,10 @@ void CoinsHelper::fields(engine::FieldBinder& f) {
 }
 
 void CoinsHelper::awake() {
-  textCoinsStatic = TextCoins;
+  textCoinsStatic() = TextCoins;
   if (TextCoins)
     TextCoins->setText(
-        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
+        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
 }  // namespace valomir

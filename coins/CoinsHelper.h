@@ -21,12 +21,14 @@ class CoinsHelper : public engine::Component {
   static constexpr const char* gameCoins = "game_coins";
   // Seconds a coin toast ("+ 10", "- 20", "no_coins") stays on screen.
   static constexpr float TOAST_SECONDS = 1.5f;
-  // The registered coin counter; reads as null once the widget went with its screen.
-  static inline engine::Handle<engine::Text> textCoinsStatic;
+  // The registered coin counter, kept in the session; reads as null once the widget went
+  // with its screen.
+  static engine::Handle<engine::Text>& textCoinsStatic();
 
   // Coins already stored that the counter does not show yet, because they are still flying
   // to it: a reward is stored when it is decided, and the flight only animates the counter.
-  static inline int coinsInFlight = 0;
+  // Class-wide, kept in the session.
+  static int& coinsInFlight();
 
   // The balance; 0 when absent.
   static int getCoins();

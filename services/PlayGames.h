@@ -34,17 +34,17 @@ class PlayGames : public engine::Component {
   engine::Handle<engine::GameObject> buttonUiSave;   // load-from-cloud button
 
   // Registered by the PlayGames component created last; each reads as null once its widget
-  // went with its screen.
-  static inline engine::Handle<engine::GameObject> panelSignInStatic;
-  static inline engine::Handle<engine::Button> buttonsIsSignInStatic;
-  static inline engine::Handle<engine::Button> buttonLeaderBoard;
-  static inline engine::Handle<engine::Button> buttonArchievements;
+  // went with its screen. Class-wide like the switches below, kept in the session.
+  static engine::Handle<engine::GameObject>& panelSignInStatic();
+  static engine::Handle<engine::Button>& buttonsIsSignInStatic();
+  static engine::Handle<engine::Button>& buttonLeaderBoard();
+  static engine::Handle<engine::Button>& buttonArchievements();
   // Setting of the build that turns cloud save on.
   static constexpr const char* IS_SAVE_CLOUND_SETTING = "isSaveClound";
   // Cloud-save switch (off unless the build's setting "isSaveClound" is true; nothing in
   // the game turns it on) and save-or-load state.
-  static inline bool isSaveClound = false;
-  static inline bool mSaving = false;
+  static bool& isSaveClound();
+  static bool& mSaving();
 
   // The active provider; the games service's own one when none was installed.
   static SocialProvider& provider();
@@ -120,7 +120,7 @@ class PlayGames : public engine::Component {
   void showArchivements();
 
  private:
-  static inline std::shared_ptr<SocialProvider> provider_;
+  static std::shared_ptr<SocialProvider>& provider_();
 };
 
 }  // namespace valomir

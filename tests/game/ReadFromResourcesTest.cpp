@@ -49,18 +49,18 @@ TEST_F(ReadFromResourcesTest, LanguageChoosesTheList) {
     else
       prefs.deleteKey("IDIOMA");
     ReadFromResources::setFileName();
-    EXPECT_EQ(ReadFromResources::fileName, c.list) << c.lang.value_or("(none)");
+    EXPECT_EQ(ReadFromResources::fileName(), c.list) << c.lang.value_or("(none)");
   }
 }
 
 TEST_F(ReadFromResourcesTest, SwitchingLanguageLoadsTheOtherList) {
   EXPECT_EQ(ReadFromResources::getItemsCategori(1).size(), 2u);
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
   prefs.setString("IDIOMA", "en");
   std::vector<std::string> lines = ReadFromResources::getItemsCategori(1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "1\tshirt\tT-shirt\t799");
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaEN");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaEN");
 }
 
 TEST_F(ReadFromResourcesTest, CategoryIsComparedAsText) {
@@ -177,6 +177,41 @@ TEST_F(ReadFromResourcesTest, ChosenCategoryTextAndTitle) {
   EXPECT_FLOAT_EQ(item->preu(), 3.5f);
 }
 
+// Languages without a list of their own take the title from the titles table when it has
+// one for the product, and keep the list's title otherwise; a language switch is followed.
+TEST_F(ReadFromResourcesTest, TitlesTableGivesTheTitleInThePlayersLanguage) {
+  resources.texts["ProductTitles"] =
+      "key\tfr\tde\n"
+      "7_lipstick\tRouge à lèvres\tLippenstift\n"
+      "1_shirt\tT-shirt\t \n";  // a blank cell is no title
+  const auto titleIn = [&](const std::string& lang, const std::string& line) {
+    prefs.setString("IDIOMA", lang);
+    ReadFromResources::setFileName();
+    const auto item = ReadFromResources::itemFromLine(line, 7);
+    return item ? item->titol() : std::string("(none)");
+  };
+  const std::string lipstick = "7\tlipstick\tPintalabios\t350";
+  const std::string shirt = "1\tshirt\tCamiseta\t799";
+  struct Case {
+    const char* lang;
+    const std::string* line;
+    const char* title;
+  };
+  const Case cases[] = {{"fr", &lipstick, "Rouge à lèvres"}, {"de", &lipstick, "Lippenstift"},
+                        {"fr", &shirt, "T-shirt"},           {"de", &shirt, "Camiseta"},
+                        {"ru", &lipstick, "Pintalabios"},    {"es", &lipstick, "Pintalabios"},
+                        {"fr", &lipstick, "Rouge à lèvres"}};
+  for (const auto& c : cases) EXPECT_EQ(titleIn(c.lang, *c.line), c.title) << c.lang;
+}
+
+TEST_F(ReadFromResourcesTest, WithoutATitlesTableEveryProductKeepsItsListTitle) {
+  prefs.setString("IDIOMA", "fr");
+  GamePref::saveCategory(7);
+  const auto item = ReadFromResources::drawRandomItem(none);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->titol(), "Pintalabios");
+}
+
 TEST_F(ReadFromResourcesTest, TenLinesGiveTenDifferentProductsOverAGame) {
   std::string list;
   for (int i = 0; i < 10; ++i)
@@ -247,7 +282,7 @@ TEST_F(ReadFromResourcesTest, NothingLeftAnywhereGivesNoProduct) {
 TEST_F(ReadFromResourcesTest, MissingListIsRetriedAtTheNextSelection) {
   resources.texts.erase("LlistaES");
   EXPECT_TRUE(ReadFromResources::getItemsCategori(0).empty());
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
   EXPECT_TRUE(logHas("entra: False"));
   resources.texts["LlistaES"] = "3\tmouse\tRatón\t1999\n";
   EXPECT_EQ(ReadFromResources::getItemsCategori(3).size(), 1u);
@@ -280,8 +315,8 @@ TEST_F(ReadFromResourcesTest, MalformedLinesAreSkippedAndNamedOncePerLoad) {
 TEST_F(ReadFromResourcesTest, ComponentLoadsWhenCreated) {
   ReadFromResources loader;
   loader.awake();
-  EXPECT_EQ(ReadFromResources::loadedFile.size(), 5u);
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::loadedFile().size(), 5u);
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
 }
 
 }  // namespace
