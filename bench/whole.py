@@ -13,8 +13,10 @@ spread) on stdout; bench/report.sh turns it into bench/README.md.
             the start screen, 6 s after launch, over 5 s; floor: bench_floor_window --wait.
   soak      N whole games in one driver run, the categories in turn; resident memory after
             every game and the peak (VmHWM).
-  list      wall time of a driver run of three whole games with the shipped list and with
-            a list of 100,000 lines (same categories, generated), median of the runs.
+  list      one whole game through the driver with the shipped list and with a list of
+            100,000 lines (the shipped lines repeated, same categories): the difference of
+            runs of 7 and of 1 games, over 6; and the rest of the one-game run (start-up
+            and the list's one-time load).
 
 Usage: bench/whole.py --build LABEL=DIR [--build LABEL=DIR ...] --floors DIR
                       [--reps N] [--games N] [--only start,version,idle,soak,list]
@@ -198,15 +200,23 @@ def soak(exe, games, categories):
             "games": games}
 
 
-def big_assets(lines):
-    """An assets folder like the shipped one, with a product list of `lines` lines whose
+def assets_of(exe):
+    out = subprocess.run([exe, "--paths"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("assets folder:"):
+            return line.split(":", 1)[1].strip()
+    return ASSETS
+
+
+def big_assets(lines, assets):
+    """An assets folder like `assets`, with a product list of `lines` lines whose
     categories follow the shipped list's mix (pictures and keys of real products, so every
     drawn product has its picture)."""
     d = tempfile.mkdtemp()
-    for name in os.listdir(ASSETS):
+    for name in os.listdir(assets):
         if name != "LlistaEN.txt":
-            os.symlink(os.path.join(ASSETS, name), os.path.join(d, name))
-    shipped = [l for l in open(os.path.join(ASSETS, "LlistaEN.txt"), encoding="utf-8").read().splitlines()
+            os.symlink(os.path.join(assets, name), os.path.join(d, name))
+    shipped = [l for l in open(os.path.join(assets, "LlistaEN.txt"), encoding="utf-8").read().splitlines()
                if l.strip()]
     rnd = random.Random(5)
     with open(os.path.join(d, "LlistaEN.txt"), "w", encoding="utf-8") as f:
@@ -245,7 +255,8 @@ def main():
     picture = os.path.join(ASSETS, "images", sorted(os.listdir(os.path.join(ASSETS, "images")))[0])
     font = os.path.join(ASSETS, "fonts", "DejaVuSans.ttf")
     out = {"builds": [b[0] for b in builds], "reps": a.reps}
-    categories = list(range(1, 21))
+    # The categories the select screen offers a button for.
+    categories = [2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 16, 17, 18]
 
     xvfb = Xvfb() if only & {"start", "idle"} else None
     home = tempfile.mkdtemp()
@@ -300,21 +311,26 @@ def main():
                            for label, d in builds}
             print("whole: soak done", file=sys.stderr)
         if "list" in only:
-            big = big_assets(100_000)
+            # A game's cost is the difference between runs of 7 and of 1 games, over 6; what
+            # is left of the one-game run is start-up with the list's one-time load.
+            bigs = {label: big_assets(100_000, assets_of(os.path.join(d, "valomir"))) for label, d in builds}
             try:
-                cats = [2, 9, 18]
-                runs = {}
-                for label, d in builds:
-                    runs[label + "/shipped"] = []
-                    runs[label + "/100000"] = []
+                few, many = [2], [2, 9, 18, 3, 12, 16, 5]
+                raw = {}
                 for _ in range(max(3, a.reps // 3)):
                     for label, d in builds:
                         exe = os.path.join(d, "valomir")
-                        runs[label + "/shipped"].append(timed_games(exe, None, cats))
-                        runs[label + "/100000"].append(timed_games(exe, big, cats))
-                out["list"] = {k: summary([x for x in v if x is not None]) for k, v in runs.items()}
+                        for kind, assets in [("shipped", None), ("100000", bigs[label])]:
+                            t1 = timed_games(exe, assets, few)
+                            t7 = timed_games(exe, assets, many)
+                            if t1 is None or t7 is None:
+                                continue
+                            raw.setdefault(f"{label}/{kind}/game", []).append((t7 - t1) / (len(many) - len(few)))
+                            raw.setdefault(f"{label}/{kind}/start", []).append(t1 - (t7 - t1) / (len(many) - len(few)))
+                out["list"] = {k: summary(v) for k, v in raw.items()}
             finally:
-                shutil.rmtree(big, ignore_errors=True)
+                for b in bigs.values():
+                    shutil.rmtree(b, ignore_errors=True)
             print("whole: list done", file=sys.stderr)
     finally:
         if xvfb:
