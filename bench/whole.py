@@ -13,10 +13,10 @@ spread) on stdout; bench/report.sh turns it into bench/README.md.
             the start screen, 6 s after launch, over 5 s; floor: bench_floor_window --wait.
   soak      N whole games in one driver run, the categories in turn; resident memory after
             every game and the peak (VmHWM).
-  list      one whole game through the driver with the shipped list and with a list of
-            100,000 lines (the shipped lines repeated, same categories): the difference of
-            runs of 7 and of 1 games, over 6; and the rest of the one-game run (start-up
-            and the list's one-time load).
+  list      whole games through the driver with the shipped list and with a list of
+            100,000 lines (the shipped lines repeated, same categories): each game of a
+            run of 7 timed from its first request to its last answer; the first game of a
+            run (which also waits for the list's one-time load) apart.
 
 Usage: bench/whole.py --build LABEL=DIR [--build LABEL=DIR ...] --floors DIR
                       [--reps N] [--games N] [--only start,version,idle,soak,list]
@@ -227,17 +227,31 @@ def big_assets(lines, assets):
 
 
 def timed_games(exe, assets, categories):
+    """Wall time in ms of each whole game of one driver run, from sending its requests to
+    reading its last answer; None for a game that did not reach the summary."""
     work = tempfile.mkdtemp()
     env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     env.pop("VALOMIR_ASSETS", None)
-    script = "".join(whole_game(c) for c in categories) + request(cmd="quit")
-    t0 = time.monotonic_ns()
-    r = subprocess.run(drive_cmd(exe, os.path.join(work, "data"), assets), input=script, env=env,
-                       capture_output=True, text=True)
-    ms = (time.monotonic_ns() - t0) / 1e6
-    shutil.rmtree(work, ignore_errors=True)
-    ok = r.stdout.count('"scene":"FinishScene"') == len(categories)
-    return ms if ok else None
+    p = subprocess.Popen(drive_cmd(exe, os.path.join(work, "data"), assets), env=env,
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True, bufsize=1)
+    times = []
+    try:
+        for c in categories:
+            script = whole_game(c)
+            t0 = time.monotonic_ns()
+            p.stdin.write(script)
+            p.stdin.flush()
+            last = None
+            for _ in range(script.count("\n")):
+                last = p.stdout.readline()
+            ms = (time.monotonic_ns() - t0) / 1e6
+            times.append(ms if last and json.loads(last).get("scene") == "FinishScene" else None)
+    finally:
+        p.kill()
+        p.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    return times
 
 
 def main():
@@ -311,22 +325,19 @@ def main():
                            for label, d in builds}
             print("whole: soak done", file=sys.stderr)
         if "list" in only:
-            # A game's cost is the difference between runs of 7 and of 1 games, over 6; what
-            # is left of the one-game run is start-up with the list's one-time load.
+            # Each game of a driver run is timed on its own; the first game of a run also
+            # waits for the list's one-time load and is left out.
             bigs = {label: big_assets(100_000, assets_of(os.path.join(d, "valomir"))) for label, d in builds}
             try:
-                few, many = [2], [2, 9, 18, 3, 12, 16, 5]
+                cats = [2, 9, 18, 3, 12, 16, 5]
                 raw = {}
-                for _ in range(max(3, a.reps // 3)):
+                for _ in range(max(3, a.reps // 5)):
                     for label, d in builds:
                         exe = os.path.join(d, "valomir")
                         for kind, assets in [("shipped", None), ("100000", bigs[label])]:
-                            t1 = timed_games(exe, assets, few)
-                            t7 = timed_games(exe, assets, many)
-                            if t1 is None or t7 is None:
-                                continue
-                            raw.setdefault(f"{label}/{kind}/game", []).append((t7 - t1) / (len(many) - len(few)))
-                            raw.setdefault(f"{label}/{kind}/start", []).append(t1 - (t7 - t1) / (len(many) - len(few)))
+                            t = timed_games(exe, assets, cats)
+                            raw.setdefault(f"{label}/{kind}/first", []).extend(x for x in t[:1] if x)
+                            raw.setdefault(f"{label}/{kind}/game", []).extend(x for x in t[1:] if x)
                 out["list"] = {k: summary(v) for k, v in raw.items()}
             finally:
                 for b in bigs.values():
