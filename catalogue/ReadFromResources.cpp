@@ -81,45 +81,63 @@ std::string lineFault(const std::string& line) {
   return {};
 }
 
-ListIndex& listIndex() {
-  static ListIndex index;
-  return index;
+struct ProductList {
+  std::vector<std::string> loadedFile;
+  std::string fileName;
+  std::string fileNameLoaded;
+  ListIndex index;  // of loadedFile
+};
+
+ProductList& productList() {
+  return engine::session().get<ProductList>();
 }
 
 // The index of the loaded lines, built again when they are not the ones it was made from
 // (a new load, or lines set by hand).
 const ListIndex& indexed() {
-  ListIndex& index = listIndex();
-  if (!index.matches(ReadFromResources::loadedFile))
-    index.build(ReadFromResources::loadedFile, ReadFromResources::isValidLine);
-  return index;
+  ProductList& list = productList();
+  if (!list.index.matches(list.loadedFile))
+    list.index.build(list.loadedFile, ReadFromResources::isValidLine);
+  return list.index;
 }
 
 }  // namespace
 
+std::vector<std::string>& ReadFromResources::loadedFile() {
+  return productList().loadedFile;
+}
+
+std::string& ReadFromResources::fileName() {
+  return productList().fileName;
+}
+
+std::string& ReadFromResources::fileNameLoaded() {
+  return productList().fileNameLoaded;
+}
+
 void ReadFromResources::setFileName() {
-  fileName = Idioma::getIdioma() == Idioma::ENGLISH ? kListEn : kListEs;
+  fileName() = Idioma::getIdioma() == Idioma::ENGLISH ? kListEn : kListEs;
 }
 
 void ReadFromResources::Load() {
   setFileName();
-  Logs::info("fileName " + fileName);
-  if (!loadedFile.empty() && fileNameLoaded == fileName) return;
-  if (fileName.empty()) return;
-  loadedFile.clear();
+  Logs::info("fileName " + fileName());
+  if (!loadedFile().empty() && fileNameLoaded() == fileName()) return;
+  if (fileName().empty()) return;
+  loadedFile().clear();
   engine::Resources* resources = engine::context().resources;
-  std::optional<std::string> text = resources ? resources->text(fileName) : std::nullopt;
+  std::optional<std::string> text = resources ? resources->text(fileName()) : std::nullopt;
   Logs::debug(std::string("entra: ") + (text ? "True" : "False"));
   if (text) {
-    loadedFile = splitLines(*text);
-    for (std::size_t i = 0; i < loadedFile.size(); ++i) {
-      std::string fault = lineFault(loadedFile[i]);
+    loadedFile() = splitLines(*text);
+    for (std::size_t i = 0; i < loadedFile().size(); ++i) {
+      std::string fault = lineFault(loadedFile()[i]);
       if (!fault.empty())
-        assetWarning(fileName + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
+        assetWarning(fileName() + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
     }
   }
-  listIndex().build(loadedFile, isValidLine);
-  fileNameLoaded = fileName;
+  productList().index.build(loadedFile(), isValidLine);
+  fileNameLoaded() = fileName();
 }
 
 std::vector<std::string> ReadFromResources::getItemsCategori(int categori) {
@@ -127,7 +145,7 @@ std::vector<std::string> ReadFromResources::getItemsCategori(int categori) {
   const ListIndex& index = indexed();
   std::vector<std::string> lines;
   for (std::uint32_t r : index.inCategory(categori))
-    lines.push_back(loadedFile[index.records()[r].line]);
+    lines.push_back(loadedFile()[index.records()[r].line]);
   return lines;
 }
 
@@ -142,19 +160,19 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   long left = 0;
   index.pick(pool, premis, -1, left);
   if (left == 0 && categori != 0) {
-    assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName +
+    assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName() +
                  ", drawing from all categories");
     pool = 0;
     index.pick(pool, premis, -1, left);
   }
   if (left == 0) {
-    assetError("no product left to draw in " + fileName);
+    assetError("no product left to draw in " + fileName());
     return std::nullopt;
   }
   const int n = engine::context().random->range(0, static_cast<int>(left));
   const long record = index.pick(pool, premis, n, left);
   if (record < 0) return std::nullopt;
-  return itemFromLine(loadedFile[index.records()[record].line], categori);
+  return itemFromLine(loadedFile()[index.records()[record].line], categori);
 }
 
 std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {
@@ -215,9 +233,8 @@ std::vector<std::string> ReadFromResources::splitLines(const std::string& text) 
 
 void ReadFromResources::reset() {
   ProductTitles::reset();
-  loadedFile.clear();
-  fileName.clear();
-  fileNameLoaded.clear();
+  // The list belongs to a context's session: without a context there is none to forget.
+  if (engine::hasContext()) productList() = {};
 }
 
 void ReadFromResources::awake() {

@@ -34,7 +34,20 @@ float worldY(const engine::Component* widget) {
 // How many offline draws may be tried for a product not yet played in this game.
 constexpr int kOfflineTries = 20;
 
+struct Game2State {
+  bool isFirtsTime = true;
+  bool lastGameWasGame2 = false;
+};
+
 }  // namespace
+
+bool& CanvasGame2::isFirtsTime() {
+  return engine::session().get<Game2State>().isFirtsTime;
+}
+
+bool& CanvasGame2::lastGameWasGame2() {
+  return engine::session().get<Game2State>().lastGameWasGame2;
+}
 
 void CanvasGame2::fields(engine::FieldBinder& f) {
   bindSharedFields(f);
@@ -89,23 +102,24 @@ void CanvasGame2::start() {
   if (isOffline && !offlineBySetting()) toastLiveUnavailable(positionToast);
   show(buttonBuy, !isOffline);
   played_.clear();
+  playedAsins_.clear();
   item.reset();
   itemFirst.reset();
   secondReady_ = false;
 
   startDraw();
   potEntrar = true;
-  isFirtsTime = true;
+  isFirtsTime() = true;
 }
 
 void CanvasGame2::resetGame() {
   GamePref::savePoints(0);
   GamePref::saveNivell(1);
   GamePref::inicialitzarEncertsErrades();
-  premis.fill("");
-  encerts.fill(false);
-  score = 0;
-  isFirtsTime = true;
+  premis().fill("");
+  encerts().fill(false);
+  score() = 0;
+  isFirtsTime() = true;
 }
 
 std::optional<Item> CanvasGame2::drawOffline() {
@@ -124,8 +138,14 @@ std::optional<Item> CanvasGame2::drawOffline() {
   return drawn;
 }
 
+bool CanvasGame2::canAsk(const Item& product) const {
+  if (isOffline || product.asin().empty()) return true;
+  return std::find(playedAsins_.begin(), playedAsins_.end(), product.asin()) == playedAsins_.end();
+}
+
 void CanvasGame2::productArrived() {
   played_.push_back(item->imatge());
+  if (!isOffline && !item->asin().empty()) playedAsins_.push_back(item->asin());
   potEntrar = false;
   startRoutine(showProduct());
 }
@@ -160,7 +180,7 @@ engine::Task CanvasGame2::showProduct() {
   getNewPregunta();
   show(loading2, false);
 
-  if (isFirtsTime) {
+  if (isFirtsTime()) {
     setText(textCategory, textOf(textCategory2));
     setText(textDescription, textOf(textDescription2));
     setSprite(imageGame, spriteOf(imageGame2));
@@ -175,7 +195,7 @@ engine::Task CanvasGame2::showProduct() {
     itemFirst = item;
     priceFirst = correctAnswer;
     item.reset();
-    isFirtsTime = false;
+    isFirtsTime() = false;
     startDraw();
     potEntrar = true;
   } else {
@@ -226,7 +246,7 @@ engine::Task CanvasGame2::answer() {
                                           ProductPairPanel::answer(userAnswer, priceFirst));
   esCorrecte = result.right;
   const int points = result.points;
-  score += points;
+  score() += points;
 
   // What the summary shows of this answer.
   recordForSummary(GamePref::getNivell() - 1, esCorrecte);
@@ -263,8 +283,8 @@ engine::Task CanvasGame2::answer() {
   }
   co_await engine::wait(0.2f);
   setPoints();
-  lastGameWasGame2 = true;
-  engine().loadScene(SceneManagerLumor::FinishScene);
+  lastGameWasGame2() = true;
+  openSummary();
 }
 
 void CanvasGame2::fixedUpdate(float) {

@@ -57,11 +57,11 @@ class CanvasGame2 : public QuestionController {
   // (shared with the one-product game: the first place's title, category and picture,
   // the clock, score, counter, loader, item (the second place) and correctAnswer, its price)
 
-  // --- class-wide ---
-  static inline bool isFirtsTime = true;  // no product has been placed yet in this game
+  // --- class-wide (kept in the session) ---
+  static bool& isFirtsTime();  // no product has been placed yet in this game
   // The game that led to the summary was this one (the summary's play again reopens it);
   // cleared when a one-product game starts.
-  static inline bool lastGameWasGame2 = false;
+  static bool& lastGameWasGame2();
 
   // --- handlers and operations ---
   // The answer buttons (userAnswer 1 or 2): starts the answer routine.
@@ -91,6 +91,10 @@ class CanvasGame2 : public QuestionController {
  protected:
   // An unplayed product from the shipped lists of the language, or none.
   std::optional<Item> drawOffline() override;
+  // A live product already in this game (the first place stays on screen all game) is
+  // never asked again: the draw skips these ASINs, and one that still arrives is refused.
+  std::vector<std::string> productsToAvoid() const override { return playedAsins_; }
+  bool canAsk(const Item& product) const override;
   // Shows the delivered product once its picture has arrived.
   void productArrived() override;
 
@@ -100,11 +104,12 @@ class CanvasGame2 : public QuestionController {
   // The answer: verdict, points, the pause, then the next product or the summary.
   engine::Task answer();
 
-  ProductPairPanel panel_{*this};    // the two answer buttons
-  bool secondReady_ = false;         // the second place holds an unanswered product
-  std::vector<std::string> played_;  // pictures of this game's products
-  engine::Vec3 pointsHome_{};        // where the floating points start
-  bool pointsFloating_ = false;      // textPointsSumar is rising
+  ProductPairPanel panel_{*this};         // the two answer buttons
+  bool secondReady_ = false;              // the second place holds an unanswered product
+  std::vector<std::string> played_;       // pictures of this game's products
+  std::vector<std::string> playedAsins_;  // ASINs of this game's live products
+  engine::Vec3 pointsHome_{};             // where the floating points start
+  bool pointsFloating_ = false;           // textPointsSumar is rising
 };
 
 }  // namespace valomir

@@ -129,7 +129,15 @@ std::string setting(const char* key) {
   return s ? s->getString(key, "") : std::string();
 }
 
+struct PromptState {
+  bool shaMostrat = false;
+};
+
 }  // namespace
+
+bool& DialogNotification::shaMostrat() {
+  return engine::session().get<PromptState>().shaMostrat;
+}
 
 // --- Lifecycle ---
 
@@ -144,7 +152,7 @@ void DialogNotification::awake() {
   }
   const std::int64_t today = ctx().wallClock->localMidnightTicks();
   const std::int64_t days = (today - getTicks()) / TICKS_PER_DAY;
-  shaMostrat = false;
+  shaMostrat() = false;
   if (isFirstOpenApp()) {
     saveFirstOpenApp(false);
     showLog("Dialog No Created isFirstOpenApp");
@@ -193,7 +201,7 @@ void DialogNotification::create(int MESSAGE_TYPE, const std::string& missatge,
                                 const std::string& image, const std::string& url) {
   engine::GameObject* dialog = body();
   if (!dialog) return;
-  shaMostrat = true;
+  shaMostrat() = true;
 
   engine::GameObject* panelSubtitle = dialog->find(kPanelSubtitle);
   engine::GameObject* imageTitle = dialog->find(kImageTitle);

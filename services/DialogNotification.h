@@ -82,7 +82,8 @@ class DialogNotification : public engine::Component {
   // Diagnostic lines with the prefix "DialogN: "; the platform sent becomes "NO".
   bool debug = false;
   // A dialog has been shown since this component was last created (one per launch).
-  static inline bool shaMostrat = false;
+  // Class-wide, kept in the session.
+  static bool& shaMostrat();
 
   const char* typeName() const override { return "DialogNotification"; }
   // Fields: debug.

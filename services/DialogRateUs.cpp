@@ -51,8 +51,8 @@ void DialogRateUs::start() {
   const float limit = getFirtsLaunch() + static_cast<float>(DAYS_UNTIL_PROMPT * 86400);
   if (limit > now) return;
 
-  if (DialogNotification::shaMostrat) return;
-  DialogNotification::shaMostrat = true;
+  if (DialogNotification::shaMostrat()) return;
+  DialogNotification::shaMostrat() = true;
 
   if (!body) return;
   body->setActive(true);

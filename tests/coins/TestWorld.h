@@ -144,16 +144,14 @@ class World : public testing::Test, public testsupport::TestServices {
     resources.scenes["BareScene"] = kBareScene;
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
-    valomir::CoinsHelper::coinsInFlight = 0;
-    valomir::Logs::isDebug = true;
+    valomir::CoinsHelper::textCoinsStatic() = nullptr;
+    valomir::CoinsHelper::coinsInFlight() = 0;
+    valomir::Logs::isDebug() = true;
   }
 
   void TearDown() override {
     eng.reset();
     engine::setContext(nullptr);
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
-    valomir::CoinsHelper::coinsInFlight = 0;
     std::filesystem::remove_all(app.dataDir);
   }
 

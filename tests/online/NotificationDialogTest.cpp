@@ -111,7 +111,7 @@ TEST_F(NotificationTest, FirstStartShowsNothingThenTheNoticeShowsWithItsPicture)
 
   start();
   EXPECT_FALSE(noticeShown());
-  EXPECT_FALSE(DialogNotification::shaMostrat);
+  EXPECT_FALSE(DialogNotification::shaMostrat());
   EXPECT_EQ(prefs.getInt(DialogNotification::FIRST_OPEN_KEY, 0), 1);
   ASSERT_TRUE(fetched());
   std::vector<std::string> fields = savedFields();
@@ -125,7 +125,7 @@ TEST_F(NotificationTest, FirstStartShowsNothingThenTheNoticeShowsWithItsPicture)
 
   start();
   ASSERT_TRUE(noticeShown());
-  EXPECT_TRUE(DialogNotification::shaMostrat);
+  EXPECT_TRUE(DialogNotification::shaMostrat());
   ASSERT_TRUE(shown(titlePicture()));
   engine::SpritePtr onScreen = titlePicture()->getComponent<engine::Image>()->sprite();
   ASSERT_NE(onScreen, nullptr);
@@ -144,7 +144,7 @@ TEST_F(NotificationTest, FirstStartShowsNothingThenTheNoticeShowsWithItsPicture)
   ASSERT_TRUE(fetched());
   start();
   EXPECT_FALSE(noticeShown());
-  EXPECT_FALSE(DialogNotification::shaMostrat);
+  EXPECT_FALSE(DialogNotification::shaMostrat());
 }
 
 TEST_F(NotificationTest, TheSameNoticeKeepsItsCachedPicture) {
@@ -234,7 +234,7 @@ TEST_F(NotificationTest, RecordsThatAreNeverShown) {
     saveDue(c.record);
     start();
     EXPECT_FALSE(noticeShown());
-    EXPECT_FALSE(DialogNotification::shaMostrat);
+    EXPECT_FALSE(DialogNotification::shaMostrat());
   }
   // The same record shows once its app is gone.
   os.installed.clear();
@@ -347,10 +347,10 @@ TEST_F(NotificationTest, WithoutABodyNothingShowsAndTheFlagStaysClear) {
   resources.scenes["Bare"] = R"({"objects": [{"name": "Canvas", "children": [
       {"name": "Notice", "components": [{"type": "DialogNotification"}]}]}]})";
   saveDue("90;5;com.lumor.valomir;Hello;;");
-  DialogNotification::shaMostrat = true;  // cleared by the creation
+  DialogNotification::shaMostrat() = true;  // cleared by the creation
   ASSERT_TRUE(eng->loadSceneNow("Bare"));
   eng->frame(0.0);
-  EXPECT_FALSE(DialogNotification::shaMostrat);
+  EXPECT_FALSE(DialogNotification::shaMostrat());
 }
 
 TEST_F(NotificationTest, TheRequestCarriesTheGamesFactsAndEscapesTheSavedId) {

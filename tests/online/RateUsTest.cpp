@@ -48,7 +48,7 @@ TEST_F(RateUsTest, EightStartsAndTwoDays) {
   // The first start after the two days shows it: the count is already past 8.
   EXPECT_TRUE(startAt(kT0 + 2 * kDay));
   EXPECT_EQ(count(), 10);
-  EXPECT_TRUE(DialogNotification::shaMostrat);
+  EXPECT_TRUE(DialogNotification::shaMostrat());
   // Leaving it without a button changes nothing: it shows again at the next start.
   EXPECT_TRUE(startAt(kT0 + 2 * kDay + 60));
 }
