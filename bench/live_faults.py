@@ -13,8 +13,10 @@ kept in step with real time. Prints one JSON object on stdout (every sample, the
   quit      quit while a search waits for an answer that takes 20 s: time from sending the
             driver's quit to the end of the process.
 
-Usage: bench/live_faults.py --build LABEL=DIR [--build LABEL=DIR ...] --standin EXE
+Usage: bench/live_faults.py --build LABEL=DIR[,ASSETS] [--build ...] --standin EXE
                             [--reps N] [--seconds S] [--only throttle,closed,unusable,quit]
+(ASSETS: the assets folder that build reads, by default this tree's; an older build needs
+its own, since its scenes must name only components it knows.)
 """
 import argparse
 import json
@@ -69,13 +71,13 @@ class StandIn:
 
 
 class Game:
-    def __init__(self, build, workdir, settings, strace_out=None):
+    def __init__(self, build, workdir, settings, strace_out=None, assets=ASSETS):
         self.data = os.path.join(workdir, "data")
         os.makedirs(self.data, exist_ok=True)
         path = os.path.join(workdir, "settings.json")
         with open(path, "w") as f:
             json.dump(dict(settings, liveScheme="http", isOffline=False), f)
-        cmd = [os.path.join(build, "valomir"), "--headless", "--drive", "--assets", ASSETS,
+        cmd = [os.path.join(build, "valomir"), "--headless", "--drive", "--assets", assets,
                "--data-dir", self.data, "--settings", path, "--seed", "11",
                "--scene", "GameSceneGame1"]
         if strace_out:
@@ -134,7 +136,7 @@ class Game:
         return time.monotonic() - start
 
 
-def run_fault(build, standin_exe, mode, seconds):
+def run_fault(build, assets, standin_exe, mode, seconds):
     work = tempfile.mkdtemp(prefix="valomir-live-bench-")
     try:
         server = StandIn(standin_exe, work, "throttle" if mode == "closed" else mode)
@@ -142,7 +144,7 @@ def run_fault(build, standin_exe, mode, seconds):
         trace = os.path.join(work, "connect.txt") if mode == "closed" else None
         if mode == "closed":
             server.stop()
-        game = Game(build, work, settings, trace)
+        game = Game(build, work, settings, trace, assets)
         game.play(seconds)
         sample = {"peakMB": round(game.peak_kb() / 1024, 1)}
         if mode != "closed":
@@ -161,11 +163,11 @@ def run_fault(build, standin_exe, mode, seconds):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def run_quit(build, standin_exe):
+def run_quit(build, assets, standin_exe):
     work = tempfile.mkdtemp(prefix="valomir-live-bench-")
     try:
         server = StandIn(standin_exe, work, "slow", 20000)
-        game = Game(build, work, server.settings)
+        game = Game(build, work, server.settings, None, assets)
         deadline = time.monotonic() + 20
         while server.stats().get("inFlight", 0) < 1 and time.monotonic() < deadline:
             game.ask({"cmd": "advance", "seconds": 0.1})
@@ -197,16 +199,18 @@ def main():
     out = {"seconds": args.seconds, "reps": args.reps, "builds": {}}
     for spec in args.build:
         label, build = spec.split("=", 1)
+        build, _, assets = build.partition(",")
+        assets = assets or ASSETS
         figures = {}
         for mode in ("throttle", "closed", "unusable"):
             if mode not in only:
                 continue
-            samples = [run_fault(build, args.standin, mode, args.seconds)
+            samples = [run_fault(build, assets, args.standin, mode, args.seconds)
                        for _ in range(args.reps)]
             figures[mode] = {k: summary(samples, k) for k in samples[0]}
             print(label, mode, figures[mode], file=sys.stderr)
         if "quit" in only:
-            figures["quitMs"] = summary([run_quit(build, args.standin)
+            figures["quitMs"] = summary([run_quit(build, assets, args.standin)
                                          for _ in range(args.reps)])
             print(label, "quit", figures["quitMs"], file=sys.stderr)
         out["builds"][label] = figures
