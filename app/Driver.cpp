@@ -68,8 +68,9 @@ const std::string* textArg(const json& req, const char* key, std::string& error)
 }
 
 bool isDriverKey(const std::string& key) {
-  static const char* const kNamed[] = {"Escape", "Return", "Backspace", ".",
-                                       "Left",   "Right",  "Up",        "Down"};
+  static const char* const kNamed[] = {"Escape", "Return",    "Backspace", ".",
+                                       "Left",   "Right",     "Up",        "Down",
+                                       "Tab",    "Shift+Tab", "Menu"};
   for (const char* k : kNamed) {
     if (key == k) return true;
   }
@@ -224,6 +225,9 @@ Answer Driver::cmdKey(const json& req) {
   if (!key) return fail(error);
   std::string k = *key;
   if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') k[0] = static_cast<char>(k[0] - 'a' + 'A');
+  // A comma is the decimal point of most of the game's languages: the window types it as
+  // the point too.
+  if (k == ",") k = ".";
   if (!isDriverKey(k)) return fail("unknown key \"" + *key + "\"");
   ctx_.engine->keyPressed(engine::KeyEvent{k});
   return okAnswer();

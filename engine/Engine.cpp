@@ -16,6 +16,7 @@
 
 #include "engine/Button.h"
 #include "engine/Clock.h"
+#include "engine/Focus.h"
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
@@ -26,6 +27,7 @@
 namespace engine {
 
 struct Engine::Impl {
+  explicit Impl(Engine& engine) : focus(engine) {}
   // Fallbacks, so that an engine built with a partial context still runs.
   Log fallbackLog;
   GameClock fallbackClock;
@@ -63,6 +65,8 @@ struct Engine::Impl {
 
   std::map<std::string, nlohmann::json> templates;  // parsed once, copied many times
 
+  Focus focus;  // modal layers and the focus ring
+
   // Reused snapshots: an idle frame allocates nothing.
   std::vector<GameObject*> objects;
   std::vector<Component*> components;
@@ -79,6 +83,7 @@ struct Engine::Impl {
     if (pressed == c) pressed = nullptr;
     if (hovered == c) hovered = nullptr;
     if (dragScroll == c) dragScroll = nullptr;
+    focus.forget(c);
   }
   void forgetSubtree(GameObject& root) {
     for (const auto& c : root.components()) forget(c.get());
@@ -100,7 +105,7 @@ void liveComponents(GameObject& root, std::vector<Component*>& out) {
 
 // ---- construction ---------------------------------------------------------------------
 
-Engine::Engine(Context& ctx) : impl_(std::make_unique<Impl>()), ctx_(ctx) {
+Engine::Engine(Context& ctx) : impl_(std::make_unique<Impl>(*this)), ctx_(ctx) {
   ctx_.engine = this;
   if (!ctx_.log) ctx_.log = &impl_->fallbackLog;
   if (!ctx_.gameClock) ctx_.gameClock = &impl_->fallbackClock;
@@ -172,6 +177,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   }
   m.pressed = m.hovered = nullptr;
   m.dragScroll = nullptr;
+  m.focus.reset();
   m.down = m.dragging = false;
   m.destroyObjects.clear();
   m.destroyComponents.clear();
@@ -404,7 +410,10 @@ void Engine::frame(double seconds) {
     m.pendingScene.reset();
     if (auto built = buildScene(*this, name)) switchTo(std::move(built));
   }
-  if (scene_) trackLayout();
+  if (scene_) {
+    m.focus.afterFrame();
+    trackLayout();
+  }
   m.inFrame = false;
 }
 
@@ -416,6 +425,10 @@ void Engine::advance(double seconds, double frameSeconds) {
     frame(step);
     left -= step;
   }
+}
+
+Focus& Engine::focus() {
+  return impl_->focus;
 }
 
 void Engine::forEachComponent(const std::function<void(Component&)>& fn) {
@@ -436,14 +449,18 @@ void Engine::keyPressed(const KeyEvent& key) {
   if (key.key != "Escape") lastInput_ = InputKind::Key;
   if (!scene_) return;
   Impl::Busy busy(*impl_);
+  Focus& focus = impl_->focus;
+  if (focus.keyBefore(key)) return;
+  GameObject* scope = focus.scope();
   std::vector<Component*> comps;
-  liveComponents(scene_->root(), comps);
+  if (scope) liveComponents(*scope, comps);
+  bool handled = false;
   for (Component* c : comps) {
     if (!c->enabledCalled_ || c->destroyRequested_) continue;
-    bool handled = false;
     Lifecycle::call(*c, "onKey", [&] { handled = c->onKey(key); });
     if (handled) break;
   }
+  if (!handled) focus.keyAfter(key);
 }
 
 namespace {
@@ -485,17 +502,19 @@ void scrollWalk(GameObject& o, Vec2 p, ScrollRect*& best) {
 }  // namespace
 
 Button* Engine::buttonAt(Vec2 p) const {
-  if (!scene_) return nullptr;
+  GameObject* scope = scene_ ? impl_->focus.scope() : nullptr;
+  if (!scope) return nullptr;
   Button* best = nullptr;
   bool blocked = false;
-  hitWalk(scene_->root(), p, best, blocked);
+  hitWalk(*scope, p, best, blocked);
   return blocked ? nullptr : best;
 }
 
 ScrollRect* Engine::scrollRectAt(Vec2 p) const {
-  if (!scene_) return nullptr;
+  GameObject* scope = scene_ ? impl_->focus.scope() : nullptr;
+  if (!scope) return nullptr;
   ScrollRect* best = nullptr;
-  scrollWalk(scene_->root(), p, best);
+  scrollWalk(*scope, p, best);
   return best;
 }
 
@@ -509,6 +528,22 @@ void Engine::pointerDown(Vec2 p) {
   lastInput_ = InputKind::Pointer;
   Impl& m = *impl_;
   Impl::Busy busy(m);
+  if (scene_ && m.focus.anyOpen()) {
+    // Inside the top layer is anything of it under the point: a button or its own panels.
+    Button* best = nullptr;
+    bool blocked = false;
+    hitWalk(*m.focus.scope(), p, best, blocked);
+    if (m.focus.pointerDownOutside(best || blocked)) {
+      m.down = true;  // the release that follows presses nothing
+      m.downTime = ctx_.gameClock->time();
+      m.pressed = nullptr;
+      m.dragScroll = nullptr;
+      m.dragging = false;
+      return;
+    }
+  } else {
+    m.focus.pointerDownOutside(true);
+  }
   m.down = true;
   m.downTime = ctx_.gameClock->time();
   m.lastPoint = p;

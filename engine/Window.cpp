@@ -146,7 +146,12 @@ std::string Window::keyName(int keycode, int scancode) {
   if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER || keycode == SDLK_RETURN2)
     return "Return";
   if (keycode == SDLK_BACKSPACE || keycode == SDLK_KP_BACKSPACE) return "Backspace";
-  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL) return ".";
+  // The decimal point, whichever of the keys a layout uses for it (a comma in Spanish).
+  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL ||
+      keycode == SDLK_COMMA || keycode == SDLK_KP_COMMA)
+    return ".";
+  if (keycode == SDLK_TAB || keycode == SDLK_KP_TAB) return "Tab";
+  if (keycode == SDLK_MENU || keycode == SDLK_APPLICATION) return "Menu";
   if (keycode == SDLK_LEFT) return "Left";
   if (keycode == SDLK_RIGHT) return "Right";
   if (keycode == SDLK_UP) return "Up";
@@ -237,11 +242,12 @@ void Window::handleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: {
-      const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
+      std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
       if (name.empty()) break;
+      if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "Shift+Tab";
       // Holding a key repeats only what makes sense to repeat.
       if (e.key.repeat && name != "Backspace" && name != "Left" && name != "Right" &&
-          name != "Up" && name != "Down")
+          name != "Up" && name != "Down" && name != "Tab" && name != "Shift+Tab")
         break;
       engine_.keyPressed(KeyEvent{name});
       break;

@@ -4,6 +4,7 @@
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Focus.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -20,6 +21,7 @@ void DialogDefault::fields(engine::FieldBinder& f) {
   f.field("isAutoScale", isAutoScale);
   f.field("dialogsColors", dialogsColors);
   f.field("imageBackground", imageBackground);
+  f.field("defaultButton", defaultButton);
   f.method("hideDialog", [this](const std::string&) { hideDialog(); });
 }
 
@@ -73,6 +75,25 @@ void DialogDefault::update(float) {
     setScaleBackgroundLandscape();
   else if (isInputPortrait() && !isPortrait())
     setScaleBackgroundPortrait();
+}
+
+void DialogDefault::onEnable() {
+  engine().focus().open(
+      *this, engine::LayerKind::Dialog, [this] { hideDialog(); }, defaultButtonOf());
+}
+
+void DialogDefault::onDisable() {
+  engine().focus().close(*this);
+}
+
+engine::Button* DialogDefault::defaultButtonOf() const {
+  if (!imageBackground) return nullptr;
+  if (!defaultButton.empty()) {
+    engine::GameObject* o = imageBackground->find(defaultButton);
+    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) return b;
+    Logs::warn("DialogDefault: no default button " + defaultButton + " in " + gameObject().path());
+  }
+  return imageBackground->getComponentInChildren<engine::Button>();
 }
 
 bool DialogDefault::onKey(const engine::KeyEvent& key) {
