@@ -142,6 +142,11 @@ void DialogNotification::awake() {
     Logs::warn("DialogN: no preference store or clock; no notice");
     return;
   }
+  if (checkedThisLaunch) {
+    showLog("Dialog No Created: already considered in this launch");
+    return;
+  }
+  checkedThisLaunch = true;
   const std::int64_t today = ctx().wallClock->localMidnightTicks();
   const std::int64_t days = (today - getTicks()) / TICKS_PER_DAY;
   shaMostrat = false;

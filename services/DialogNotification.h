@@ -83,11 +83,15 @@ class DialogNotification : public engine::Component {
   bool debug = false;
   // A dialog has been shown since this component was last created (one per launch).
   static inline bool shaMostrat = false;
+  // The notice was considered (and fetched) in this process: a return to the start screen
+  // neither shows it again nor asks the service again. Test fixtures that play a new launch
+  // clear it.
+  static inline bool checkedThisLaunch = false;
 
   const char* typeName() const override { return "DialogNotification"; }
   // Fields: debug.
   void fields(engine::FieldBinder& f) override;
-  // Decides whether to show the saved notice, then starts the fetch.
+  // Once a launch: decides whether to show the saved notice, then starts the fetch.
   void awake() override;
 
   // --- The dialog ---

@@ -39,6 +39,8 @@ void DialogRateUs::start() {
     Logs::warn("DialogRateUs: no preference store or clock; no prompt");
     return;
   }
+  if (countedThisLaunch) return;
+  countedThisLaunch = true;
   if (isDontShowAgain()) return;
   // A count at the top of the range stays there instead of overflowing.
   const int count = getLaunchCount();

@@ -47,6 +47,7 @@
 #include "engine/Text.h"
 #include "language/Idioma.h"
 #include "services/DialogNotification.h"
+#include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
 #include "shell/Logs.h"
 
@@ -225,6 +226,8 @@ class OnlineWorld : public testing::Test {
     valomir::Idioma::clearTranslations();
     valomir::Logs::isDebug = true;
     valomir::DialogNotification::shaMostrat = false;
+    valomir::DialogNotification::checkedThisLaunch = false;
+    valomir::DialogRateUs::countedThisLaunch = false;
     valomir::PlayGames::setProvider(nullptr);
     valomir::PlayGames::isSaveClound = false;
     valomir::PlayGames::mSaving = false;
@@ -236,6 +239,8 @@ class OnlineWorld : public testing::Test {
     valomir::PlayGames::setProvider(nullptr);
     valomir::PlayGames::isSaveClound = false;
     valomir::DialogNotification::shaMostrat = false;
+    valomir::DialogNotification::checkedThisLaunch = false;
+    valomir::DialogRateUs::countedThisLaunch = false;
     engine::setContext(nullptr);
     std::filesystem::remove_all(app.dataDir);
   }
@@ -265,6 +270,8 @@ class OnlineWorld : public testing::Test {
   void start(const std::string& scene = "Start") {
     // A new launch: class-wide values begin afresh, as in a new process.
     valomir::DialogNotification::shaMostrat = false;
+    valomir::DialogNotification::checkedThisLaunch = false;
+    valomir::DialogRateUs::countedThisLaunch = false;
     ASSERT_TRUE(eng->loadSceneNow(scene)) << scene;
     eng->frame(0.0);
   }
