@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/WindowScreen.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ bool Window::open(const WindowOptions& options) {
     logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
@@ -191,6 +193,15 @@ void Window::handleEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // A window manager keeps to the minimum size; without one (or with one that lets
+        // it go), the window is put back to it. The next frame fits the picture anew.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
+          int w = 0, h = 0;
+          SDL_GetWindowSize(window_, &w, &h);
+          if (w < Screen::kMinWidth || h < Screen::kMinHeight)
+            SDL_SetWindowSize(window_, std::max(w, Screen::kMinWidth),
+                              std::max(h, Screen::kMinHeight));
+        }
         forceDraw_ = true;
       }
       break;

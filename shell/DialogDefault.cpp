@@ -1,6 +1,7 @@
 #include "shell/DialogDefault.h"
 
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
@@ -109,16 +110,28 @@ void DialogDefault::SetScale() {
     setScaleBackgroundPortrait();
 }
 
+namespace {
+
+// Whether the game's own picture is wider than high: the main camera's part of the screen,
+// not the window (a wide desktop window shows the game upright between bars).
+bool gameLandscape(engine::Engine& eng) {
+  engine::Screen* screen = eng.ctx().screen;
+  if (!screen) return false;
+  const engine::Camera* camera = engine::Camera::mainCamera(eng);
+  if (!camera) return engine::isLandscapeOrientation(screen->orientation());
+  const float w = static_cast<float>(screen->width()) * camera->viewport.width;
+  const float h = static_cast<float>(screen->height()) * camera->viewport.height;
+  return w > h;
+}
+
+}  // namespace
+
 bool DialogDefault::isLandscape() const {
-  engine::Screen* screen = ctx().screen;
-  return screen && engine::isLandscapeOrientation(screen->orientation());
+  return gameLandscape(engine());
 }
 
 bool DialogDefault::isPortrait() const {
-  engine::Screen* screen = ctx().screen;
-  if (!screen) return true;
-  engine::Orientation o = screen->orientation();
-  return o == engine::Orientation::Portrait || o == engine::Orientation::PortraitUpsideDown;
+  return !gameLandscape(engine());
 }
 
 void DialogDefault::setScaleBackgroundLandscape() {
