@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
 
 namespace valomir {
@@ -13,6 +14,7 @@ void registerShellComponents(engine::ComponentRegistry& registry);
 void registerServicesComponents(engine::ComponentRegistry& registry);
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
+  registerCoreComponents(registry);
   registerGameplayComponents(registry);
   registerCatalogueComponents(registry);
   registerCoinsComponents(registry);

@@ -8,7 +8,7 @@ class ComponentRegistry;
 
 namespace valomir {
 
-// Registers the components of game/, catalogue/, coins/, language/, shell/ and services/.
+// Registers the components of core/, game/, catalogue/, coins/, language/, shell/ and services/.
 void registerGameComponents(engine::ComponentRegistry& registry);
 
 }  // namespace valomir

@@ -10,6 +10,7 @@
 #include "app/AppContext.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/QuitSignals.h"
 #include "engine/AppInfo.h"
 #include "engine/Engine.h"
 #include "engine/HeadlessScreen.h"
@@ -68,6 +69,7 @@ int runHeadless(const valomir::CommandLine& options) {
   HeadlessDrawing drawing(app);
   app.loadStartScene();
   valomir::Driver driver(app.ctx());
+  valomir::installQuitSignals(valomir::QuitTarget::Headless);
   driver.setScreenshotHandler(
       [&](const std::filesystem::path& file) { return drawing.screenshot(file); });
   return driver.run(std::cin, std::cout);
@@ -122,6 +124,8 @@ int runWindowed(const valomir::CommandLine& options) {
                  "(valomir --help lists every option)\n";
     return 1;
   }
+  // Before SDL starts: it then leaves these signals to us, and SIGHUP quits too.
+  valomir::installQuitSignals(valomir::QuitTarget::Window);
   valomir::AppContext app(options);
   engine::Renderer renderer(*app.ctx().resources, app.log());
   engine::Window window(app.engine(), renderer);

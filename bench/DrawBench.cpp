@@ -10,6 +10,7 @@
 
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/ReadFromResources.h"
+#include "core/GamePref.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -19,7 +20,6 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
-#include "game/GamePref.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 // settled (its opening animations over). The budget is 2 ms a frame on one core.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/SettledScreen.h"
 
@@ -30,5 +32,21 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, GameSceneGame1, "GameSceneGame1")->Unit(benchm
 BENCHMARK_CAPTURE(BM_ScreenFrame, FinishScene, "FinishScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, DailyScene, "DailyScene")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, StatsScene, "StatsScene")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The floor of a full redraw: copying one 720 x 1280 RGBA picture.
+void BM_MemcpyFloor(benchmark::State& state) {
+  const std::size_t bytes = 720u * 1280u * 4u;
+  std::vector<unsigned char> from(bytes, 0x5a), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,12 +10,12 @@
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/LiveRandom.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Codec.h"
 #include "engine/Context.h"
 #include "engine/Settings.h"
 #include "engine/Xml.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

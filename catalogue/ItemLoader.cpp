@@ -4,10 +4,10 @@
 
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/LiveRandom.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -1,8 +1,8 @@
 #include "catalogue/LivePicture.h"
 
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/ImageData.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

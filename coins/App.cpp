@@ -2,12 +2,12 @@
 
 #include "coins/AppParams.h"
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
 #include "engine/Settings.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -4,13 +4,13 @@
 #include <charconv>
 
 #include "coins/CoinsHelper.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 
@@ -85,7 +85,8 @@ void CoinEffect::fixedUpdate(float fixedDeltaTime) {
   engine().requestRedraw();
   if (t < 1) return;
   isLerping = false;
-  CoinsHelper::upCoins(1);
+  // The coin was stored when its reward was decided; landing only shows it.
+  CoinsHelper::coinLanded();
   engine().destroy(gameObject());
 }
 

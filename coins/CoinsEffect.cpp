@@ -2,12 +2,12 @@
 
 #include "coins/CoinEffect.h"
 #include "coins/DailyCoinsManager.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

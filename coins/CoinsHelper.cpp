@@ -1,13 +1,14 @@
 #include "coins/CoinsHelper.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "core/Idioma.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -72,7 +73,25 @@ bool CoinsHelper::counterExists() {
 
 void CoinsHelper::updateCoins() {
   if (!counterExists()) return;
-  textCoinsStatic->setText(getCoinsString());
+  textCoinsStatic->setText(
+      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
+}
+
+void CoinsHelper::creditWithFlight(int coins) {
+  if (coins <= 0) return;
+  saveClamped(static_cast<std::int64_t>(getCoins()) + coins);
+  coinsInFlight += coins;
+  updateCoins();
+}
+
+void CoinsHelper::coinLanded() {
+  if (coinsInFlight > 0) --coinsInFlight;
+  updateCoins();
+}
+
+void CoinsHelper::endFlight(int coins) {
+  coinsInFlight = std::max(0, coinsInFlight - std::max(coins, 0));
+  updateCoins();
 }
 
 void CoinsHelper::showNoCoins(engine::Component* owner) {
@@ -94,7 +113,9 @@ void CoinsHelper::fields(engine::FieldBinder& f) {
 
 void CoinsHelper::awake() {
   textCoinsStatic = TextCoins;
-  if (TextCoins) TextCoins->setText(getCoinsString());
+  if (TextCoins)
+    TextCoins->setText(
+        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
 }
 
 void CoinsHelper::onDestroy() {

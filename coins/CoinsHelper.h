@@ -25,6 +25,10 @@ class CoinsHelper : public engine::Component {
   // its screen, which then counts as absent.
   static inline engine::Text* textCoinsStatic = nullptr;
 
+  // Coins already stored that the counter does not show yet, because they are still flying
+  // to it: a reward is stored when it is decided, and the flight only animates the counter.
+  static inline int coinsInFlight = 0;
+
   // The balance; 0 when absent.
   static int getCoins();
   // The balance in decimal digits.
@@ -41,8 +45,17 @@ class CoinsHelper : public engine::Component {
   static void downCoins(engine::Component* owner, int coins);
   // Whether the balance is at least `coins`.
   static bool haveCoins(int coins);
-  // Sets the registered counter, when it still exists, to the bare balance.
+  // Sets the registered counter, when it still exists, to the bare balance (less the coins
+  // still in flight).
   static void updateCoins();
+  // Stores a reward of `coins` at once and holds the counter back by as many, to be shown
+  // coin by coin by coinLanded(). 0 or less does nothing.
+  static void creditWithFlight(int coins);
+  // One flying coin reached the counter: it shows one more of what is already stored.
+  static void coinLanded();
+  // A flight of `coins` ended (finished, cut short or never shown): the counter shows what
+  // of it had not landed yet.
+  static void endFlight(int coins);
   // Shows the toast of the translation "no_coins" (a spender without enough coins).
   static void showNoCoins(engine::Component* owner);
   // Spends `coins` when the balance allows it; otherwise shows the "no_coins" toast and

@@ -7,6 +7,8 @@
 
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
@@ -14,8 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -83,23 +83,34 @@ bool DailyCoinsManager::dailyCheck() {
     return false;
   }
   giftPending_ = true;
-  finishCoins = clampToInt(static_cast<std::int64_t>(CoinsHelper::getCoins()) + coinsToUp);
+  {
+    // The gift and its date in one transaction: a kill at any moment leaves either both
+    // (the coins are the player's) or neither (the gift comes at the next start).
+    engine::PrefBatch batch(ctx().prefs);
+    finishCoins = clampToInt(static_cast<std::int64_t>(CoinsHelper::getCoins()) + coinsToUp);
+    CoinsHelper::creditWithFlight(coinsToUp);
+    flightHeld_ = coinsToUp;
+    saveTicks();
+  }
   std::string text = Idioma::getText("daily_coins");
   const std::string n = std::to_string(coinsToUp);
   for (auto at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + n.size()))
     text.replace(at, 3, n);
   showToast(text, TOAST_SECONDS);
-  saveTicks();
   return true;
 }
 
 void DailyCoinsManager::showToast(const std::string& text, float seconds) {
   engine::GameObject* toast = Util::showToastFrom(this, TOAST_TEMPLATE, text, seconds);
-  if (!toast) return;
-  if (auto* effect = toast->getComponentInChildren<CoinsEffect>())
+  auto* effect = toast ? toast->getComponentInChildren<CoinsEffect>() : nullptr;
+  if (effect) {
     effect->coinsUpMeter = coinsUpMeter;
-  else
-    Logs::warn(std::string(TOAST_TEMPLATE) + " has no CoinsEffect; the gift is paid on leaving");
+    return;
+  }
+  if (toast) Logs::warn(std::string(TOAST_TEMPLATE) + " has no CoinsEffect; no coins fly");
+  // No flight will show the gift: the counter shows it at once.
+  CoinsHelper::endFlight(flightHeld_);
+  flightHeld_ = 0;
 }
 
 // Coins still flying after the top-up would be paid twice, so the gift's toast goes with
@@ -120,8 +131,9 @@ void DailyCoinsManager::onDisable() {
   if (!giftPending_) return;
   giftPending_ = false;
   stopGiftFlight();
-  const std::int64_t missing = static_cast<std::int64_t>(finishCoins) - CoinsHelper::getCoins();
-  CoinsHelper::upCoins(clampToInt(missing));
+  // The gift is stored already; the counter shows whatever had not landed yet.
+  CoinsHelper::endFlight(flightHeld_);
+  flightHeld_ = 0;
 }
 
 }  // namespace valomir

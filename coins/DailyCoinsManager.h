@@ -64,6 +64,8 @@ class DailyCoinsManager : public engine::Component {
  private:
   void stopGiftFlight();
   bool giftPending_ = false;
+  // Coins of this gift still held back from the counter while they fly.
+  int flightHeld_ = 0;
 };
 
 }  // namespace valomir

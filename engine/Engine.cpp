@@ -20,6 +20,7 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/ScrollRect.h"
@@ -414,6 +415,8 @@ void Engine::frame(double seconds) {
     m.focus.afterFrame();
     trackLayout();
   }
+  // Writes the disk refused are tried again on their timer, from the main thread.
+  if (ctx_.prefs) ctx_.prefs->retryPending();
   m.inFrame = false;
 }
 

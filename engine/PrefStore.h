@@ -2,6 +2,7 @@
 // An absent key (or a key stored with another type) reads as the caller's default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,8 +28,38 @@ class PrefStore {
   virtual bool hasKey(const std::string& key) = 0;
   // Removes `key`; absent keys are fine.
   virtual void deleteKey(const std::string& key) = 0;
-  // False once a write could not be made durable (read-only or full disk): progress is not saved.
+  // False while some written value is not on disk yet (read-only folder, full disk, a store
+  // locked by another program): progress is not being saved.
   virtual bool writable() const { return true; }
+
+  // Writes between beginBatch() and the matching commitBatch() reach the disk together, in
+  // one transaction, or not at all (then they stay pending). Batches nest; the outermost
+  // commit writes. Use PrefBatch rather than calling these directly.
+  virtual void beginBatch() {}
+  virtual void commitBatch() {}
+  // How many written values are kept in memory only, waiting to be retried.
+  virtual std::size_t pendingCount() const { return 0; }
+  // Tries at once to write every pending value, in one transaction; whether none is left.
+  virtual bool flushPending() { return true; }
+  // Retries the pending values when the retry time has come; cheap otherwise. The loop
+  // calls it every frame.
+  virtual void retryPending() {}
+};
+
+// The writes of one decision (a reward and the date that pays it) as one transaction.
+class PrefBatch {
+ public:
+  explicit PrefBatch(PrefStore* store) : store_(store) {
+    if (store_) store_->beginBatch();
+  }
+  PrefBatch(const PrefBatch&) = delete;
+  PrefBatch& operator=(const PrefBatch&) = delete;
+  ~PrefBatch() {
+    if (store_) store_->commitBatch();
+  }
+
+ private:
+  PrefStore* store_;
 };
 
 // A store in memory, for tests and as the fallback when no store file can be opened.

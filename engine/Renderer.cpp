@@ -3,13 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cwchar>
-#include <map>
 #include <set>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,203 +14,28 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/PixelOps.h"
+#include "engine/RenderGeometry.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/TextCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-// Picture textures are dearer to rebuild than texts; they live longer unused.
-constexpr unsigned kSpriteKeepFrames = 60;
-// Pictures scaled to their shown size, which changes while a picture zooms.
-constexpr unsigned kScaledKeepFrames = 8;
-// Rounded panel masks are made per pixel size, which changes while a panel animates.
-constexpr unsigned kPanelKeepFrames = 4;
-
-Uint8 byteOf(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-// An object's rect transform as seen in pixels: centre, pixels per local unit along its own
-// axes, the on-screen angle (clockwise, as SDL takes it) and whether it is mirrored.
-struct PixelFrame {
-  Affine2 toCanvas;  // local units -> canvas units
-  float cx = 0, cy = 0;
-  float sx = 1, sy = 1;
-  float angle = 0;
-  bool flipY = false;
-  bool axisAligned() const { return !flipY && std::fabs(angle) < 0.01f; }
-};
-
-// A rect in local units of an object, y up.
-struct LocalRect {
-  float u0, v0, u1, v1;
-};
-
-struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  Rect intersect(const Rect& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-  SDL_Rect sdl() const { return {x0, y0, x1 - x0, y1 - y0}; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-// A part of a texture as shares of its size, y from the top.
-struct Share {
-  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
-};
-
-struct CameraRef {
-  const Camera* camera;
-  int order;  // tree order, to keep equal depths stable
-};
-
-void collectCameras(const GameObject& o, std::vector<CameraRef>& out) {
-  if (!o.activeSelf()) return;
-  for (const auto& c : o.components())
-    if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->enabled())
-      out.push_back({cam, static_cast<int>(out.size())});
-  for (const auto& child : o.children()) collectCameras(*child, out);
-}
-
-std::vector<CameraRef> camerasOf(const Scene* scene) {
-  std::vector<CameraRef> cams;
-  if (scene) collectCameras(scene->root(), cams);
-  return cams;
-}
-
-const Camera* mainOf(const std::vector<CameraRef>& cams) {
-  for (const auto& c : cams)
-    if (c.camera->main) return c.camera;
-  return cams.empty() ? nullptr : cams.front().camera;
-}
-
-// The pixel rect of a normalised viewport (from the bottom left) in a target.
-Rect viewportRect(const Viewport& v, int width, int height) {
-  Rect r{static_cast<int>(std::lround(v.x * width)),
-         static_cast<int>(std::lround((1 - v.y - v.height) * height)),
-         static_cast<int>(std::lround((v.x + v.width) * width)),
-         static_cast<int>(std::lround((1 - v.y) * height))};
-  return r.intersect({0, 0, width, height});
-}
-
-CanvasLayout fitCanvas(const Rect& r) {
-  const float w = static_cast<float>(r.x1 - r.x0), h = static_cast<float>(r.y1 - r.y0);
-  CanvasLayout l;
-  l.scale = std::max(1e-6f, std::min(w / Engine::kCanvasWidth, h / Engine::kCanvasHeight));
-  l.centreX = r.x0 + w / 2;
-  l.centreY = r.y0 + h / 2;
-  return l;
-}
-
-Rect canvasRect(const CanvasLayout& l) {
-  const float hw = Engine::kCanvasWidth / 2 * l.scale, hh = Engine::kCanvasHeight / 2 * l.scale;
-  return {
-      static_cast<int>(std::lround(l.centreX - hw)), static_cast<int>(std::lround(l.centreY - hh)),
-      static_cast<int>(std::lround(l.centreX + hw)), static_cast<int>(std::lround(l.centreY + hh))};
-}
-
-// Premultiplied 8-bit pixels, for resampling without dark fringes at transparent edges.
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> p;  // r, g, b, a per pixel, colour premultiplied by alpha
-  const std::uint8_t* at(int x, int y) const {
-    return &p[(static_cast<std::size_t>(y) * w + x) * 4];
-  }
-};
-
-Pixels premultiplied(const ImageData& img) {
-  Pixels out{img.width, img.height, img.rgba};
-  for (std::size_t i = 0; i < out.p.size(); i += 4) {
-    const unsigned a = out.p[i + 3];
-    if (a == 255) continue;
-    for (int c = 0; c < 3; ++c)
-      out.p[i + c] = static_cast<std::uint8_t>((out.p[i + c] * a + 127) / 255);
-  }
-  return out;
-}
-
-// Halves the width and/or the height by averaging pairs.
-Pixels halve(const Pixels& in, bool x, bool y) {
-  Pixels out{x ? in.w / 2 : in.w, y ? in.h / 2 : in.h, {}};
-  out.p.resize(static_cast<std::size_t>(out.w) * out.h * 4);
-  const unsigned n = (x ? 2 : 1) * (y ? 2 : 1);
-  std::uint8_t* o = out.p.data();
-  for (int j = 0; j < out.h; ++j)
-    for (int i = 0; i < out.w; ++i, o += 4) {
-      const int sx = x ? 2 * i : i, sy = y ? 2 * j : j;
-      const std::uint8_t* a = in.at(sx, sy);
-      const std::uint8_t* b = x ? in.at(sx + 1, sy) : a;
-      const std::uint8_t* c = y ? in.at(sx, sy + 1) : a;
-      const std::uint8_t* d = x && y ? in.at(sx + 1, sy + 1) : a;
-      for (int k = 0; k < 4; ++k) {
-        unsigned sum = a[k];
-        if (x) sum += b[k];
-        if (y) sum += c[k];
-        if (x && y) sum += d[k];
-        o[k] = static_cast<std::uint8_t>((sum + n / 2) / n);
-      }
-    }
-  return out;
-}
-
-// The picture at w x h: halved while it is at least twice too large (an average of every
-// source pixel, no aliasing), then bilinear (SDL's stretch, on premultiplied colour so that
-// transparent edges get no dark fringe); its colour multiplied by (cr, cg, cb) / 255.
-// `opaque` tells whether every pixel came out opaque. Empty when SDL cannot stretch.
-ImageData resample(const ImageData& img, int w, int h, Uint8 cr, Uint8 cg, Uint8 cb, bool& opaque) {
-  Pixels cur = premultiplied(img);
-  while (cur.w >= 2 * w || cur.h >= 2 * h) cur = halve(cur, cur.w >= 2 * w, cur.h >= 2 * h);
-  ImageData out;
-  out.width = w;
-  out.height = h;
-  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cur.p.data(), cur.w, cur.h, 32, cur.w * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* to =
-      SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  const bool stretched = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-  if (from) SDL_FreeSurface(from);
-  if (to) SDL_FreeSurface(to);
-  if (!stretched) return {};
-  // 1 / alpha in 16.16, to leave premultiplied colour without a division per channel.
-  static const auto inverse = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (unsigned a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
-    return t;
-  }();
-  const bool tinted = cr != 255 || cg != 255 || cb != 255;
-  const unsigned tint[3] = {cr, cg, cb};
-  std::uint8_t* o = out.rgba.data();
-  const std::size_t n = out.rgba.size();
-  unsigned allAlpha = 255;
-  for (std::size_t i = 3; i < n; i += 4) allAlpha &= o[i];
-  opaque = allAlpha == 255;
-  if (opaque && !tinted) return out;
-  for (std::size_t i = 0; i < n; i += 4) {
-    const unsigned a = o[i + 3];
-    if (a != 255)
-      for (int k = 0; k < 3; ++k)
-        o[i + k] =
-            a ? static_cast<std::uint8_t>(std::min(255u, (o[i + k] * inverse[a] + 32768) >> 16))
-              : 0;
-    if (tinted)
-      for (int k = 0; k < 3; ++k)
-        o[i + k] = static_cast<std::uint8_t>((o[i + k] * tint[k] + 127) / 255);
-  }
-  return out;
-}
-
-}  // namespace
+using render::bounds;
+using render::byteOf;
+using render::CameraRef;
+using render::LocalRect;
+using render::PixelFrame;
+using render::Rect;
+using render::Share;
+using render::snapped;
+using render::unrotated;
 
 struct Renderer::Impl {
-  Impl(Resources& r, Log& l) : resources(r), log(l), texts(l) {}
+  Impl(Resources& r, Log& l) : resources(r), log(l), texts(l), textures(l) {}
   ~Impl() {
     dropCaches();
     destroySoftware();
@@ -223,32 +44,11 @@ struct Renderer::Impl {
   Resources& resources;
   Log& log;
   TextCache texts;
+  render::TextureCache textures;
 
   SDL_Renderer* attached = nullptr;
   SDL_Renderer* soft = nullptr;
   SDL_Surface* softSurface = nullptr;
-  SDL_Renderer* cachesOf = nullptr;  // the renderer that owns the cached textures
-
-  struct SpriteTexture {
-    std::weak_ptr<const Sprite> sprite;
-    SDL_Texture* texture = nullptr;
-    unsigned long long lastUsed = 0;
-  };
-  std::unordered_map<const Sprite*, SpriteTexture> sprites;
-  // The software renderer scales pictures on every draw; pictures at the size they are
-  // shown are made once and blitted as they are.
-  struct ScaledTexture : SpriteTexture {
-    bool opaque = false;  // every pixel opaque: drawn as a plain copy
-  };
-  std::map<std::tuple<const Sprite*, int, int, Uint32>, ScaledTexture> scaled;
-  bool software = false;
-  struct PanelTexture {
-    SDL_Texture* texture = nullptr;
-    unsigned long long lastUsed = 0;
-  };
-  std::map<std::tuple<int, int, int>, PanelTexture> panels;  // rounded masks by w, h, radius
-  std::map<int, PanelTexture> corners;                       // quarter discs by radius
-  SDL_Texture* white = nullptr;
   unsigned long long frame = 0;
   std::set<std::string> missingFonts;
 
@@ -268,33 +68,21 @@ struct Renderer::Impl {
 
   void dropCaches() {
     texts.clear();
-    for (auto& [k, s] : sprites) SDL_DestroyTexture(s.texture);
-    sprites.clear();
-    for (auto& [k, s] : scaled) SDL_DestroyTexture(s.texture);
-    scaled.clear();
-    for (auto& [k, p] : panels) SDL_DestroyTexture(p.texture);
-    panels.clear();
-    for (auto& [k, p] : corners) SDL_DestroyTexture(p.texture);
-    corners.clear();
-    if (white) SDL_DestroyTexture(white);
-    white = nullptr;
-    cachesOf = nullptr;
+    textures.clear();
   }
 
   // Textures belong to one renderer: switching targets starts the caches afresh.
   void useRenderer(SDL_Renderer* target) {
-    if (cachesOf != target) {
-      dropCaches();
-      cachesOf = target;
-      SDL_RendererInfo info;
-      software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (textures.owner() != target) {
+      texts.clear();
+      textures.use(target);
     }
     r = target;
   }
 
   bool ensureSoftware(int width, int height) {
     if (soft && softSurface && softSurface->w == width && softSurface->h == height) return true;
-    if (cachesOf == soft) dropCaches();
+    if (soft && textures.owner() == soft) dropCaches();
     destroySoftware();
     softSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!softSurface) {
@@ -310,194 +98,13 @@ struct Renderer::Impl {
     return true;
   }
 
-  template <class Map>
-  void evict(Map& map, unsigned keep) {
-    for (auto it = map.begin(); it != map.end();) {
-      if (frame - it->second.lastUsed > keep) {
-        SDL_DestroyTexture(it->second.texture);
-        it = map.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-
   void endFrame() {
     texts.endFrame();
+    textures.endFrame();
     ++frame;
-    evict(sprites, kSpriteKeepFrames);
-    evict(scaled, kScaledKeepFrames);
-    evict(panels, kPanelKeepFrames);
-    evict(corners, kPanelKeepFrames);
   }
 
-  // --- textures -------------------------------------------------------------------------
-
-  SDL_Texture* textureOf(const ImageData& img, const std::string& name) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    // In the target's own layout: a texture kept in another one is converted on every blit.
-    SDL_Surface* native = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!native) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, native);
-    SDL_FreeSurface(native);
-    if (!t) {
-      log.warn("Renderer: cannot make a texture of " + name + ": " + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-  }
-
-  // The picture resampled to w x h with its colour (red, green, blue) multiplied in, for the
-  // software renderer: SDL's software blits are fast only without scaling and tinting.
-  const ScaledTexture* scaledTexture(const SpritePtr& sprite, int w, int h, Color c) {
-    const Uint8 cr = byteOf(c.r), cg = byteOf(c.g), cb = byteOf(c.b);
-    auto& slot = scaled[{sprite.get(), w, h, (Uint32{cr} << 16) | (Uint32{cg} << 8) | cb}];
-    if (slot.texture && slot.sprite.lock() == sprite) {
-      slot.lastUsed = frame;
-      return &slot;
-    }
-    if (slot.texture) SDL_DestroyTexture(slot.texture);
-    slot = {};
-    slot.sprite = sprite;
-    slot.lastUsed = frame;
-    bool opaque = false;
-    ImageData img = resample(sprite->image, w, h, cr, cg, cb, opaque);
-    if (img.empty()) return nullptr;
-    slot.opaque = opaque;
-    slot.texture = textureOf(img, sprite->name);
-    return slot.texture ? &slot : nullptr;
-  }
-
-  SDL_Texture* spriteTexture(const SpritePtr& sprite) {
-    auto& slot = sprites[sprite.get()];
-    if (slot.texture && slot.sprite.lock() == sprite) {
-      slot.lastUsed = frame;
-      return slot.texture;
-    }
-    if (slot.texture) SDL_DestroyTexture(slot.texture);
-    slot = {};
-    slot.sprite = sprite;
-    slot.lastUsed = frame;
-    const ImageData& img = sprite->image;
-    if (img.empty() || img.rgba.size() < static_cast<std::size_t>(img.width) * img.height * 4)
-      return nullptr;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                           img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    slot.texture = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (!slot.texture) {
-      log.warn("Renderer: cannot make a texture of " + sprite->name + ": " + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeLinear);
-    return slot.texture;
-  }
-
-  SDL_Texture* whiteTexture() {
-    if (white) return white;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    white = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (white) SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
-    return white;
-  }
-
-  // White with alpha = coverage of a rounded rect of w x h pixels with corner radius rad;
-  // with w = h = 2 * rad it is a disc whose quarters serve as corners.
-  SDL_Texture* roundedMask(int w, int h, int rad) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    const int pitch = s->pitch / 4;
-    for (int y = 0; y < std::min(rad, h); ++y) {
-      for (int x = 0; x < std::min(rad, w); ++x) {
-        const float dx = rad - (x + 0.5f), dy = rad - (y + 0.5f);
-        const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-        const Uint32 value = (static_cast<Uint32>(cover * 255 + 0.5f) << 24) | 0x00FFFFFF;
-        px[y * pitch + x] = value;
-        px[y * pitch + (w - 1 - x)] = value;
-        px[(h - 1 - y) * pitch + x] = value;
-        px[(h - 1 - y) * pitch + (w - 1 - x)] = value;
-      }
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-    return t;
-  }
-
-  SDL_Texture* panelTexture(int w, int h, int rad) {
-    auto& slot = panels[{w, h, rad}];
-    slot.lastUsed = frame;
-    if (!slot.texture) slot.texture = roundedMask(w, h, rad);
-    return slot.texture;
-  }
-
-  SDL_Texture* cornerTexture(int rad) {
-    auto& slot = corners[rad];
-    slot.lastUsed = frame;
-    if (!slot.texture) slot.texture = roundedMask(2 * rad, 2 * rad, rad);
-    return slot.texture;
-  }
-
-  // --- geometry -------------------------------------------------------------------------
-
-  PixelFrame frameOf(const Affine2& m) const {
-    PixelFrame f;
-    f.toCanvas = m;
-    const Vec2 c = layout.toPixels({m.tx, m.ty});
-    f.cx = c.x;
-    f.cy = c.y;
-    const float ax = std::hypot(m.a, m.c);
-    const float det = m.a * m.d - m.b * m.c;
-    f.sx = layout.scale * ax;
-    f.sy = ax > 0 ? layout.scale * det / ax : 0;
-    f.flipY = f.sy < 0;
-    f.sy = std::fabs(f.sy);
-    f.angle = -std::atan2(m.c, m.a) * 180 / kPi;
-    return f;
-  }
-
-  // The on-screen rect of a local rect before rotation (SDL rotates it about the centre).
-  static SDL_FRect unrotated(const PixelFrame& f, LocalRect lr) {
-    if (f.flipY) lr = {lr.u0, -lr.v1, lr.u1, -lr.v0};
-    return {f.cx + lr.u0 * f.sx, f.cy - lr.v1 * f.sy, (lr.u1 - lr.u0) * f.sx,
-            (lr.v1 - lr.v0) * f.sy};
-  }
-
-  static Rect snapped(const SDL_FRect& d) {
-    return {static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)),
-            static_cast<int>(std::lround(d.x + d.w)), static_cast<int>(std::lround(d.y + d.h))};
-  }
-
-  // Axis-aligned bounds in pixels of a local rect (clip rects of masks).
-  Rect bounds(const PixelFrame& f, const LocalRect& lr) const {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vec2 p :
-         {Vec2{lr.u0, lr.v0}, Vec2{lr.u1, lr.v0}, Vec2{lr.u0, lr.v1}, Vec2{lr.u1, lr.v1}}) {
-      const Vec2 q = layout.toPixels(f.toCanvas.apply(p));
-      x0 = std::min(x0, q.x);
-      y0 = std::min(y0, q.y);
-      x1 = std::max(x1, q.x);
-      y1 = std::max(y1, q.y);
-    }
-    return snapped({x0, y0, x1 - x0, y1 - y0});
-  }
+  PixelFrame frameOf(const Affine2& m) const { return render::frameOf(layout, m); }
 
   void applyClip(const Rect& c) {
     if (c == clipSet) return;
@@ -564,7 +171,7 @@ struct Renderer::Impl {
     const Vec2 size = o.transform().size;
     LocalRect full{-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
     const SpritePtr& sprite = img.sprite();
-    SDL_Texture* tex = sprite ? spriteTexture(sprite) : nullptr;
+    SDL_Texture* tex = sprite ? textures.sprite(sprite) : nullptr;
     if (sprite && tex && img.preserveAspect() && sprite->width() > 0 && sprite->height() > 0) {
       const float ar = static_cast<float>(sprite->width()) / sprite->height();
       if (size.x / std::max(size.y, 1e-6f) > ar) {
@@ -582,11 +189,12 @@ struct Renderer::Impl {
     const bool partial = img.fillMethod() != FillMethod::None && img.fillAmount() < 1;
 
     if (sprite && tex) {
-      if (software && f.axisAligned()) {
+      if (textures.software() && f.axisAligned()) {
         const Rect shown = snapped(unrotated(f, full));
         const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
         if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-          if (const ScaledTexture* exact = scaledTexture(sprite, w, h, c)) {
+          if (const auto* exact =
+                  textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b))) {
             const bool copy = exact->opaque && c.a >= 1;
             SDL_SetTextureBlendMode(exact->texture,
                                     copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -620,10 +228,10 @@ struct Renderer::Impl {
     if (radius >= 1) {
       const int w = std::max(1, static_cast<int>(std::lround(d.w)));
       const int h = std::max(1, static_cast<int>(std::lround(d.h)));
-      drawPart(panelTexture(w, h, static_cast<int>(std::lround(radius))), w, h, f, full, part,
+      drawPart(textures.panel(w, h, static_cast<int>(std::lround(radius))), w, h, f, full, part,
                partial, share, c);
     } else {
-      drawPart(whiteTexture(), 4, 4, f, full, part, partial, share, c);
+      drawPart(textures.white(), 4, 4, f, full, part, partial, share, c);
     }
   }
 
@@ -663,49 +271,24 @@ struct Renderer::Impl {
     SDL_RenderFillRect(r, &s);
   }
 
-  // An opaque fill straight into the software picture, with ordinary stores: SDL's fill
-  // streams past the cache, and what is filled is blended over right after.
+  // Fills straight into the software picture: SDL's opaque fill streams past the cache (and
+  // what is filled is blended over right after), its blended fill is several times slower,
+  // and dimmed backdrops behind dialogs cover the whole screen.
   void opaqueFill(const Rect& rect, Color c) {
     Rect area = rect.intersect({0, 0, pixels->w, pixels->h});
     if (clipSet.x0 >= 0) area = area.intersect(clipSet);
     if (area.empty()) return;
     SDL_RenderFlush(r);
-    const Uint32 value =
-        0xFF000000u | (Uint32{byteOf(c.r)} << 16) | (Uint32{byteOf(c.g)} << 8) | byteOf(c.b);
-    auto* base = static_cast<Uint8*>(pixels->pixels);
-    for (int y = area.y0; y < area.y1; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * pixels->pitch);
-      // glibc's wmemset is the vectorised 32-bit fill that a plain loop does not become.
-      static_assert(sizeof(wchar_t) == sizeof(Uint32));
-      std::wmemset(reinterpret_cast<wchar_t*>(row + area.x0), static_cast<wchar_t>(value),
-                   static_cast<std::size_t>(area.x1 - area.x0));
-    }
+    render::opaqueFill(pixels, area, byteOf(c.r), byteOf(c.g), byteOf(c.b));
   }
 
-  // A translucent fill straight into the software picture: SDL's own blended fill is several
-  // times slower, and dimmed backdrops behind dialogs cover the whole screen.
   void blendFill(const Rect& rect, Color c) {
     Rect area = rect.intersect({0, 0, pixels->w, pixels->h});
     if (clipSet.x0 >= 0) area = area.intersect(clipSet);
-    const Uint32 a = byteOf(c.a);
+    const Uint8 a = byteOf(c.a);
     if (area.empty() || a == 0) return;
     SDL_RenderFlush(r);
-    const Uint32 inv = 255 - a;
-    const Uint32 sr = byteOf(c.r) * a, sg = byteOf(c.g) * a, sb = byteOf(c.b) * a;
-    auto* base = static_cast<Uint8*>(pixels->pixels);
-    for (int y = area.y0; y < area.y1; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * pixels->pitch);
-      for (int x = area.x0; x < area.x1; ++x) {
-        const Uint32 d = row[x];
-        // x / 255 as (x + 128) * 257 >> 16, exact for the products that occur here.
-        auto mix = [&](Uint32 s, Uint32 dc) {
-          const Uint32 v = s + dc * inv + 128;
-          return (v + (v >> 8)) >> 8;
-        };
-        row[x] = 0xFF000000u | (mix(sr, (d >> 16) & 0xFF) << 16) | (mix(sg, (d >> 8) & 0xFF) << 8) |
-                 mix(sb, d & 0xFF);
-      }
-    }
+    render::blendFill(pixels, area, byteOf(c.r), byteOf(c.g), byteOf(c.b), a);
   }
 
   // Nine pieces that never overlap, so a translucent panel blends once everywhere.
@@ -713,7 +296,7 @@ struct Renderer::Impl {
     const int w = p.x1 - p.x0, h = p.y1 - p.y0;
     rad = std::min({rad, w / 2, h / 2});
     if (rad < 1) return fill(p, c);
-    SDL_Texture* disc = cornerTexture(rad);
+    SDL_Texture* disc = textures.corner(rad);
     if (!disc) return fill(p, c);
     modulate(disc, c);
     const SDL_Rect srcs[4] = {
@@ -779,7 +362,7 @@ struct Renderer::Impl {
   void drawObject(const GameObject& o, const Affine2& parent, float parentAlpha) {
     if (!o.activeSelf()) return;
     const RectTransform& t = o.transform();
-    const float rad = t.rotation * kPi / 180;
+    const float rad = t.rotation * render::kPi / 180;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Affine2 local{cs * t.scale.x, -sn * t.scale.y,   sn * t.scale.x,
                         cs * t.scale.y, t.localPosition.x, t.localPosition.y};
@@ -796,7 +379,8 @@ struct Renderer::Impl {
         drawImage(*img, o, f, alpha);
         if (img->mask()) {
           const Vec2 s = t.size;
-          childClip = childClip.intersect(bounds(f, {-s.x / 2, -s.y / 2, s.x / 2, s.y / 2}));
+          childClip =
+              childClip.intersect(bounds(layout, f, {-s.x / 2, -s.y / 2, s.x / 2, s.y / 2}));
         }
       } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
         drawText(*txt, o, f, alpha);
@@ -833,25 +417,25 @@ struct Renderer::Impl {
     const Color c = img->color() * img->tint();
     if (alpha * c.a < 1 || (img->fillMethod() != FillMethod::None && img->fillAmount() < 1))
       return false;
-    layout = fitCanvas(viewport);
+    layout = render::fitCanvas(viewport);
     const PixelFrame f = frameOf(o->worldMatrix());
     if (!f.axisAligned()) return false;
     const Vec2 size = o->transform().size;
     const Rect shown = snapped(unrotated(f, {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2}));
     // Only the canvas is drawn: bars beside it must still be cleared.
-    if (shown.intersect(canvasRect(layout)).intersect(viewport) != viewport) return false;
+    if (shown.intersect(render::canvasRect(layout)).intersect(viewport) != viewport) return false;
     const SpritePtr& sprite = img->sprite();
     if (!sprite) return img->cornerRadius() * std::min(f.sx, f.sy) < 0.5f;
-    if (!software || img->preserveAspect()) return false;
+    if (!textures.software() || img->preserveAspect()) return false;
     const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
     if (w > 4096 || h > 4096) return false;
-    const ScaledTexture* t = scaledTexture(sprite, w, h, c);
+    const auto* t = textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b));
     return t && t->opaque;
   }
 
   void drawCanvas(const Scene& scene, const Rect& viewport) {
-    layout = fitCanvas(viewport);
-    clip = viewport.intersect(canvasRect(layout));
+    layout = render::fitCanvas(viewport);
+    clip = viewport.intersect(render::canvasRect(layout));
     if (clip.empty()) return;
     for (const auto& top : scene.root().children()) drawObject(*top, Affine2{}, 1);
   }
@@ -873,7 +457,7 @@ struct Renderer::Impl {
     SDL_Surface* s = nullptr;
     if (r == soft) {
       s = softSurface;
-    } else if (software) {
+    } else if (textures.software()) {
       if (SDL_Window* w = SDL_RenderGetWindow(r)) s = SDL_GetWindowSurface(w);
     }
     if (!s || SDL_MUSTLOCK(s)) return nullptr;
@@ -887,10 +471,10 @@ struct Renderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
     const Rect whole{0, 0, width, height};
-    auto cams = camerasOf(scene);
+    auto cams = render::camerasOf(scene);
     // What no camera covers is black; a camera over the whole target clears it anyway.
     const bool covered = std::any_of(cams.begin(), cams.end(), [&](const CameraRef& c) {
-      return viewportRect(c.camera->viewport, width, height) == whole;
+      return render::viewportRect(c.camera->viewport, width, height) == whole;
     });
     if (cams.empty()) {
       if (!scene || !backgroundCovers(*scene, whole)) clearRect(whole, Color::black());
@@ -901,7 +485,7 @@ struct Renderer::Impl {
         return a.camera->depth < b.camera->depth;
       });
       for (const auto& ref : cams) {
-        const Rect vp = viewportRect(ref.camera->viewport, width, height);
+        const Rect vp = render::viewportRect(ref.camera->viewport, width, height);
         if (vp.empty()) continue;
         const bool draws = ref.camera->drawsCanvas && scene;
         if (!draws || !backgroundCovers(*scene, vp)) clearRect(vp, ref.camera->clearColor);
@@ -920,7 +504,7 @@ Renderer::Renderer(Resources& resources, Log& log)
 Renderer::~Renderer() = default;
 
 void Renderer::attach(SDL_Renderer* target) {
-  if (impl_->cachesOf == impl_->attached && impl_->attached) impl_->dropCaches();
+  if (impl_->attached && impl_->textures.owner() == impl_->attached) impl_->dropCaches();
   impl_->attached = target;
 }
 
@@ -990,10 +574,10 @@ std::optional<ImageData> Renderer::readPixels(int x, int y, int w, int h) {
 
 CanvasLayout Renderer::layout(const Scene* scene, int width, int height) {
   const Rect whole{0, 0, width, height};
-  const Camera* main = mainOf(camerasOf(scene));
-  if (!main || !main->drawsCanvas) return fitCanvas(whole);
-  const Rect vp = viewportRect(main->viewport, width, height);
-  return fitCanvas(vp.empty() ? whole : vp);
+  const Camera* main = render::mainOf(render::camerasOf(scene));
+  if (!main || !main->drawsCanvas) return render::fitCanvas(whole);
+  const Rect vp = render::viewportRect(main->viewport, width, height);
+  return render::fitCanvas(vp.empty() ? whole : vp);
 }
 
 unsigned long long Renderer::framesDrawn() const {
@@ -1003,7 +587,7 @@ std::size_t Renderer::cachedTexts() const {
   return impl_->texts.size();
 }
 std::size_t Renderer::cachedTextures() const {
-  return impl_->sprites.size();
+  return impl_->textures.pictures();
 }
 
 }  // namespace engine

@@ -15,8 +15,9 @@ class Log;
 class Settings {
  public:
   Settings() = default;
-  // Reads `file`; a missing file gives empty settings silently, a malformed one gives empty
-  // settings and one log line. Values of secret keys are passed to log.addSecret().
+  // Reads `file`; a missing file gives empty settings silently; a malformed one, one that
+  // is not a regular file or that the JSON reader cannot hold (1e400) gives empty settings
+  // and one log line. Values of secret keys are passed to log.addSecret().
   static Settings load(const std::filesystem::path& file, Log& log);
   // Builds settings from a JSON object (tests); secrets registered as above.
   static Settings fromJson(const nlohmann::json& object, Log& log);
@@ -33,6 +34,9 @@ class Settings {
   // Whether a key holds a secret: secretKey, publicKey, and any key ending in "Secret",
   // "secret", "Key" or "Password".
   static bool isSecretKey(const std::string& key);
+  // Whether the key is one of the game's own settings, whose type (and range) is checked
+  // when the file is read: a value that does not fit is dropped, so the default holds.
+  static bool isCheckedKey(const std::string& key);
 
  private:
   nlohmann::json values_ = nlohmann::json::object();

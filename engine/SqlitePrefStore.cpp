@@ -1,9 +1,12 @@
-// The preference store on disk. One row per key, each write its own transaction in WAL
-// mode. synchronous=NORMAL: a committed write is in the WAL file before the call returns,
-// so a process killed a moment later loses nothing (only a power cut could drop the last
-// commits); FULL would add an fsync per write and triple its cost for no gain against kills. When
-// the disk refuses writes (read-only folder, full disk) the value is kept in an overlay in memory:
-// the game plays on with what it set, and what was saved before stays readable.
+// The preference store on disk. One row per key in WAL mode; each write (or each batch of
+// writes that make one decision) is its own transaction. synchronous=NORMAL: a committed
+// write is in the WAL file before the call returns, so a process killed a moment later
+// loses nothing (only a power cut could drop the last commits); FULL would add an fsync
+// per write and triple its cost for no gain against kills. When the disk refuses a write
+// (read-only folder, full disk, another program holding the lock) the value stays pending
+// in memory: reads see it, and every pending value is written in one transaction at the
+// next write that succeeds, on a timer, and at exit. A locked store costs a frame at most
+// the short busy time-out.
 #include "engine/SqlitePrefStore.h"
 
 #include <sqlite3.h>
@@ -30,7 +33,12 @@ struct Entry {
   std::string s;
 };
 
-constexpr int kBusyTimeoutMs = 1000;
+// Another program holding the store must not stall a frame: a write waits this long for
+// the lock, then stays pending and is tried again later.
+constexpr int kBusyTimeoutMs = 5;
+// Opening and the last write at exit may wait longer: no frame is being drawn then.
+constexpr int kOpenBusyTimeoutMs = 250;
+constexpr auto kRetryInterval = std::chrono::seconds(2);
 
 bool isCorruption(int code) {
   const int primary = code & 0xff;
@@ -77,7 +85,7 @@ int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
     return rc;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
   if (!readOnly) {
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -186,18 +194,21 @@ bool readRow(sqlite3_stmt* select, const std::string& key, Entry& out, int& rc) 
 
 struct SqlitePrefStore::Impl {
   Database database;
-  Statement select, upsert, remove;
+  Statement select, upsert, remove, begin, commit, rollback;
   std::filesystem::path file;
   bool readOnly = false;
   bool reportedReadError = false;
-  bool reportedWriteError = false;
-  // Values that could not be written to disk; nullopt marks a key deleted in memory only.
-  std::map<std::string, std::optional<Entry>, std::less<>> overlay;
+  bool failing = false;  // the last attempt to write failed; told once until one succeeds
+  int batchDepth = 0;
+  // Values written but not on disk yet; nullopt marks a key deleted in memory only. Kept
+  // until one transaction writes them all.
+  std::map<std::string, std::optional<Entry>, std::less<>> pending;
+  std::chrono::steady_clock::time_point nextRetry{};
   std::mutex mutex;
 
   std::optional<Entry> get(const std::string& key, Log& log) {
     std::lock_guard lock(mutex);
-    if (auto it = overlay.find(key); it != overlay.end()) return it->second;
+    if (auto it = pending.find(key); it != pending.end()) return it->second;
     if (select.get() == nullptr) return std::nullopt;
     Use use(select);
     Entry entry;
@@ -211,44 +222,70 @@ struct SqlitePrefStore::Impl {
     return std::nullopt;
   }
 
-  // Writes (or with nullopt deletes) a key; false when it could not be made durable.
-  bool put(const std::string& key, const std::optional<Entry>& entry, Log& log) {
-    std::lock_guard lock(mutex);
-    int rc = SQLITE_READONLY;
-    if (!readOnly) {
-      const Statement& statement = entry ? upsert : remove;
-      Use use(statement);
-      sqlite3_stmt* stmt = *use;
-      sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (entry) {
-        sqlite3_bind_int(stmt, 2, static_cast<int>(entry->type));
-        switch (entry->type) {
-          case Type::Int:
-            sqlite3_bind_int64(stmt, 3, entry->i);
-            break;
-          case Type::Float:
-            sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(entry->f));
-            sqlite3_bind_double(stmt, 4, static_cast<double>(entry->f));
-            break;
-          case Type::String:
-            sqlite3_bind_text(stmt, 5, entry->s.data(), static_cast<int>(entry->s.size()),
-                              SQLITE_STATIC);
-            break;
-        }
+  int writeRow(const std::string& key, const std::optional<Entry>& entry) {
+    const Statement& statement = entry ? upsert : remove;
+    Use use(statement);
+    sqlite3_stmt* stmt = *use;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (entry) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(entry->type));
+      switch (entry->type) {
+        case Type::Int:
+          sqlite3_bind_int64(stmt, 3, entry->i);
+          break;
+        case Type::Float:
+          sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(entry->f));
+          sqlite3_bind_double(stmt, 4, static_cast<double>(entry->f));
+          break;
+        case Type::String:
+          sqlite3_bind_text(stmt, 5, entry->s.data(), static_cast<int>(entry->s.size()),
+                            SQLITE_STATIC);
+          break;
       }
-      rc = sqlite3_step(stmt);
+    }
+    return sqlite3_step(stmt);
+  }
+
+  static int step(const Statement& statement) {
+    Use use(statement);
+    return sqlite3_step(*use);
+  }
+
+  // Writes every pending value in one transaction; false (and all of them still pending)
+  // when the disk or another program refused. Called with the mutex held.
+  bool flushLocked(Log& log) {
+    if (pending.empty()) return true;
+    int rc = readOnly ? SQLITE_READONLY : step(begin);
+    if (rc == SQLITE_DONE) {
+      for (const auto& [key, entry] : pending) {
+        rc = writeRow(key, entry);
+        if (rc != SQLITE_DONE) break;
+      }
+      if (rc == SQLITE_DONE) rc = step(commit);
+      if (rc != SQLITE_DONE) step(rollback);
     }
     if (rc == SQLITE_DONE) {
-      overlay.erase(key);
+      if (failing) {
+        log.info("prefs " + file.string() + ": saved again (" + std::to_string(pending.size()) +
+                 " values that had waited)");
+      }
+      failing = false;
+      pending.clear();
       return true;
     }
-    overlay[key] = entry;
-    if (!reportedWriteError) {
-      reportedWriteError = true;
+    nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+    if (!failing) {
+      failing = true;
       log.error("prefs " + file.string() + ": cannot save (" + sqlite3_errstr(rc) +
-                "); progress of this session is kept in memory only");
+                "); kept in memory and tried again");
     }
     return false;
+  }
+
+  void put(const std::string& key, std::optional<Entry> entry, Log& log) {
+    std::lock_guard lock(mutex);
+    pending[key] = std::move(entry);
+    if (batchDepth == 0) flushLocked(log);
   }
 };
 
@@ -299,14 +336,17 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
        impl.upsert.prepare(db,
                            "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) "
                            "VALUES(?1, ?2, ?3, ?4, ?5)") != SQLITE_OK ||
-       impl.remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") != SQLITE_OK)) {
+       impl.remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") != SQLITE_OK ||
+       impl.begin.prepare(db, "BEGIN IMMEDIATE") != SQLITE_OK ||
+       impl.commit.prepare(db, "COMMIT") != SQLITE_OK ||
+       impl.rollback.prepare(db, "ROLLBACK") != SQLITE_OK)) {
     log.error("prefs " + file.string() + ": cannot prepare statements (" + sqlite3_errmsg(db) +
               ")");
     return nullptr;
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (readOnly) {
-    store->writable_ = false;
-    impl.reportedWriteError = true;
+    impl.failing = true;
     log.error("prefs " + file.string() + ": cannot be written (" + sqlite3_errstr(rc) +
               "); progress of this session is kept in memory only");
   }
@@ -318,7 +358,53 @@ SqlitePrefStore::SqlitePrefStore(sqlite3* db, Log& log)
   impl_->database.db = db;
 }
 
-SqlitePrefStore::~SqlitePrefStore() = default;
+SqlitePrefStore::~SqlitePrefStore() {
+  // The last chance for what is pending: at exit a longer wait for the lock costs no frame.
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->pending.empty() || impl_->readOnly) {
+    if (!impl_->pending.empty())
+      log_.error("prefs " + impl_->file.string() + ": " + std::to_string(impl_->pending.size()) +
+                 " values of this session could not be saved");
+    return;
+  }
+  sqlite3_busy_timeout(impl_->database.db, kOpenBusyTimeoutMs * 4);
+  if (!impl_->flushLocked(log_))
+    log_.error("prefs " + impl_->file.string() + ": " + std::to_string(impl_->pending.size()) +
+               " values of this session could not be saved");
+}
+
+bool SqlitePrefStore::writable() const {
+  std::lock_guard lock(impl_->mutex);
+  return !impl_->readOnly && impl_->pending.empty();
+}
+
+void SqlitePrefStore::beginBatch() {
+  std::lock_guard lock(impl_->mutex);
+  ++impl_->batchDepth;
+}
+
+void SqlitePrefStore::commitBatch() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->batchDepth > 0 && --impl_->batchDepth == 0) impl_->flushLocked(log_);
+}
+
+std::size_t SqlitePrefStore::pendingCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->pending.size();
+}
+
+bool SqlitePrefStore::flushPending() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->batchDepth > 0) return impl_->pending.empty();
+  return impl_->flushLocked(log_);
+}
+
+void SqlitePrefStore::retryPending() {
+  std::unique_lock lock(impl_->mutex, std::try_to_lock);
+  if (!lock || impl_->pending.empty() || impl_->readOnly || impl_->batchDepth > 0) return;
+  if (std::chrono::steady_clock::now() < impl_->nextRetry) return;
+  impl_->flushLocked(log_);
+}
 
 std::int32_t SqlitePrefStore::getInt(const std::string& key, std::int32_t def) {
   const auto entry = impl_->get(key, log_);
@@ -336,15 +422,15 @@ std::string SqlitePrefStore::getString(const std::string& key, const std::string
 }
 
 void SqlitePrefStore::setInt(const std::string& key, std::int32_t value) {
-  if (!impl_->put(key, Entry{Type::Int, value, 0.0f, {}}, log_)) writable_ = false;
+  impl_->put(key, Entry{Type::Int, value, 0.0f, {}}, log_);
 }
 
 void SqlitePrefStore::setFloat(const std::string& key, float value) {
-  if (!impl_->put(key, Entry{Type::Float, 0, value, {}}, log_)) writable_ = false;
+  impl_->put(key, Entry{Type::Float, 0, value, {}}, log_);
 }
 
 void SqlitePrefStore::setString(const std::string& key, const std::string& value) {
-  if (!impl_->put(key, Entry{Type::String, 0, 0.0f, value}, log_)) writable_ = false;
+  impl_->put(key, Entry{Type::String, 0, 0.0f, value}, log_);
 }
 
 bool SqlitePrefStore::hasKey(const std::string& key) {
@@ -352,7 +438,7 @@ bool SqlitePrefStore::hasKey(const std::string& key) {
 }
 
 void SqlitePrefStore::deleteKey(const std::string& key) {
-  if (!impl_->put(key, std::nullopt, log_)) writable_ = false;
+  impl_->put(key, std::nullopt, log_);
 }
 
 }  // namespace engine

@@ -30,14 +30,18 @@ class SqlitePrefStore : public PrefStore {
   void setString(const std::string& key, const std::string& value) override;
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
-  bool writable() const override { return writable_; }
+  bool writable() const override;
+  void beginBatch() override;
+  void commitBatch() override;
+  std::size_t pendingCount() const override;
+  bool flushPending() override;
+  void retryPending() override;
 
  private:
   SqlitePrefStore(sqlite3* db, Log& log);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Log& log_;
-  bool writable_ = true;
 };
 
 }  // namespace engine

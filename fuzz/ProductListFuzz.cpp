@@ -9,21 +9,21 @@
 #include <string>
 
 #include "catalogue/ReadFromResources.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/AppInfo.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/MemoryResources.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
-#include "tests/support/TestServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Error);
   engine::MemoryPrefStore prefs;
-  testsupport::MemoryResources resources;
+  engine::MemoryResources resources;
   engine::AppInfo app;
   engine::Random random(size);
   engine::Context ctx;

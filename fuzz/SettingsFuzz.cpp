@@ -33,7 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (const auto& [key, value] : doc.items()) {
-    if (!settings.has(key)) std::abort();
+    // The game's own settings are dropped when their type or range is wrong; nothing else.
+    if (!settings.has(key)) {
+      if (!engine::Settings::isCheckedKey(key)) std::abort();
+      continue;
+    }
     const std::string s = settings.getString(key, "\x01");
     if (value.is_string() ? s != value.get<std::string>() : s != "\x01") std::abort();
     const bool b = settings.getBool(key, true), c = settings.getBool(key, false);

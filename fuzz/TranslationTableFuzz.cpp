@@ -8,20 +8,20 @@
 #include <optional>
 #include <string>
 
+#include "core/Idioma.h"
+#include "core/TextCase.h"
 #include "engine/AppInfo.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/MemoryResources.h"
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
-#include "language/Idioma.h"
-#include "language/TextCase.h"
-#include "tests/support/TestServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Error);
   engine::MemoryPrefStore prefs;
-  testsupport::MemoryResources resources;
+  engine::MemoryResources resources;
   engine::AppInfo app;
   engine::Context ctx;
   ctx.log = &log;

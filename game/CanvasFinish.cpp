@@ -3,21 +3,22 @@
 #include "coins/CoinEffect.h"
 #include "coins/CoinsEffect.h"
 #include "coins/CoinsHelper.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "game/CanvasGame.h"
 #include "game/CanvasGame2.h"
 #include "game/Frases.h"
-#include "game/GamePref.h"
-#include "game/SceneManagerLumor.h"
-#include "language/Idioma.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -85,6 +86,9 @@ void CanvasFinish::showSummary() {
       Logs::warn("CanvasFinish: no picture for game mode " + std::to_string(mode));
   }
 
+  // The best score and the reward are decided here, and stored together before anything
+  // is shown: the flight that follows only animates the counter.
+  engine::PrefBatch batch(ctx().prefs);
   const int score = GamePref::getPoints();
   GamePref::saveBestScore(score);
   setText(textActual, std::to_string(score));
@@ -130,6 +134,8 @@ void CanvasFinish::startReward(int score) {
     return;
   }
   finishCoins = CoinsHelper::getCoins() + coinsToUp;
+  CoinsHelper::creditWithFlight(coinsToUp);
+  flightHeld_ = std::max(coinsToUp, 0);
   const std::string label = "+" + std::to_string(coinsToUp);
   setText(textCoins, label);
   // The coins count this label down as they leave; when the scene gives them a label of
@@ -155,7 +161,9 @@ engine::Task CanvasFinish::coinFlight() {
 
 void CanvasFinish::onDisable() {
   stopCoinFlight();
-  CoinsHelper::upCoins(finishCoins - CoinsHelper::getCoins());
+  // The reward is stored already; the counter shows whatever had not landed yet.
+  CoinsHelper::endFlight(flightHeld_);
+  flightHeld_ = 0;
 }
 
 // Coins still in the air are paid by the top-up, so none of them may land later (when the

@@ -86,6 +86,8 @@ class CanvasFinish : public engine::Component {
   engine::Task coinFlight();
   void stopCoinFlight();
   bool shown_ = false;
+  // Coins of the reward still held back from the counter while they fly.
+  int flightHeld_ = 0;
 };
 
 }  // namespace valomir

@@ -1,38 +1,29 @@
 // The controller of the game scene "GameSceneGame1", where all four game modes are played.
 // A game is nivellMax questions; each shows one product (picture, title, category) and asks
-// for its price in the way of the current mode. The controller runs the question cycle
-// (draw a product, show it, pick the answer panel, read the typed price, grade it, reveal
-// the real price on the fixed steps, next question or the summary) and drives the scene's
-// widgets, which carry the names of the fields below.
+// for its price in the way of the current mode. The shared cycle (QuestionController) draws
+// the products and keeps the score; this class shows a product, reads and grades the
+// answer, reveals the real price on the fixed steps and moves on. Everything that depends
+// on the mode is the mode's AnswerPanel, chosen once when the scene starts.
 //
-// Sections: fields set by the scene; class-wide values shared with the summary; button
-// handlers; operations used by grading and the choice modes; lifecycle.
+// Sections: fields set by the scene; button handlers; operations used by grading and the
+// answer panels; lifecycle.
 #pragma once
 
-#include <array>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "catalogue/Item.h"
-#include "catalogue/ItemLoader.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Resources.h"
+#include "game/AnswerPanel.h"
+#include "game/QuestionController.h"
 
 namespace engine {
 class Animation;
-class Button;
-class GameObject;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace valomir {
 
-class Timer;
-
-class CanvasGame : public engine::Component {
+class CanvasGame : public QuestionController {
  public:
   // Name of the clip of animatorPreuReal played when the real price is shown.
   static constexpr const char* kPreuRealClip = "preuReal";
@@ -40,73 +31,48 @@ class CanvasGame : public engine::Component {
   static constexpr const char* kFinishScene = "FinishScene";
 
   // --- fields (scene-set widgets and pictures, and the controller's own state) ---
-  bool isValidate = false;                        // the question was answered; answer handlers wait
-  int nivellMax = 10;                             // questions in a game
-  Timer* timer = nullptr;                         // the clock on this object (found at start)
-  engine::Text* textScore = nullptr;              // running score
-  engine::Text* textNivell = nullptr;             // question counter, "3/10"
-  engine::Text* textDescription = nullptr;        // product title
-  engine::Text* textCategory = nullptr;           // product category text
-  engine::Text* textPoints = nullptr;             // points of the last answer
-  engine::Text* textPreuReal = nullptr;           // price shown during and after the reveal
-  engine::Text* textInfo = nullptr;               // feedback phrase
-  engine::Text* textTantXcent = nullptr;          // closeness of a typed price, "85%"
-  engine::Text* textAnswer = nullptr;             // the answer (typed, chosen or shown price)
-  engine::Image* imageGame = nullptr;             // product picture
-  engine::Image* imageCategory = nullptr;         // category picture
-  engine::Image* imageThumb = nullptr;            // thumb spinning during the reveal
-  engine::Image* imageInfo = nullptr;             // speech bubble behind textInfo
-  engine::Image* image2Answers1 = nullptr;        // picture on the first more/less button
-  engine::Image* image2Answers2 = nullptr;        // picture on the second more/less button
-  engine::Button* b1 = nullptr;                   // four price buttons of mode 2
-  engine::Button* b2 = nullptr;                   // second price button
-  engine::Button* b3 = nullptr;                   // third price button
-  engine::Button* b4 = nullptr;                   // fourth price button
-  engine::Button* b1MoreLess = nullptr;           // the "true" / "more" button of modes 3 and 4
-  engine::Button* b2MoreLess = nullptr;           // the "false" / "less" button of modes 3 and 4
-  engine::Button* buttonBuy = nullptr;            // product page; only with live products
-  engine::Button* buttonNextFinish = nullptr;     // next question, on the result panel
-  engine::GameObject* loading = nullptr;          // loading indicator
-  engine::GameObject* canvasNumbers = nullptr;    // number pad (mode 1)
-  engine::GameObject* canvas4Answers = nullptr;   // four price buttons (mode 2)
-  engine::GameObject* canvasTrueFalse = nullptr;  // two answer buttons (modes 3 and 4)
-  engine::GameObject* canvasFinish = nullptr;     // result panel after each answer
-  engine::SpritePtr spriteArrowUp;                // "more" picture of mode 4
-  engine::SpritePtr spriteArrowDown;              // "less" picture of mode 4
-  engine::SpritePtr spriteSpeechEsquerra;         // speech bubble pointing left
-  engine::SpritePtr spriteSpeechDret;             // speech bubble pointing right
-  engine::SpritePtr spriteThumbUp;                // thumb of a right answer
-  engine::SpritePtr spriteThumbDown;              // thumb of a wrong answer
-  std::vector<engine::SpritePtr> sprites;         // category pictures, index category - 1
-  engine::Animation* animatorPreuReal = nullptr;  // animation of textPreuReal
-  float correctAnswer = 0;                        // real price of the product on screen
-  int category = 0;                               // chosen category, copied at start
-  std::string idioma;                             // language code, copied at start
-  std::string urlItem;                            // product page of the product on screen
-  std::optional<Item> item;                       // the product on screen
-  engine::Vec3 localPositionB1{-140, 10, 0};      // home of b1MoreLess
-  engine::Vec3 localPositionB2{140, 10, 0};       // home of b2MoreLess
-  engine::Vec3 destiPositionB1{-240, 10, 0};      // where a chosen b1MoreLess slides to
-  engine::Vec3 destiPositionB2{240, 10, 0};       // where a chosen b2MoreLess slides to
+  engine::Text* textPoints = nullptr;               // points of the last answer
+  engine::Text* textPreuReal = nullptr;             // price shown during and after the reveal
+  engine::Text* textInfo = nullptr;                 // feedback phrase
+  engine::Text* textTantXcent = nullptr;            // closeness of a typed price, "85%"
+  engine::Text* textAnswer = nullptr;               // the answer (typed, chosen or shown price)
+  engine::Image* imageThumb = nullptr;              // thumb spinning during the reveal
+  engine::Image* imageInfo = nullptr;               // speech bubble behind textInfo
+  engine::Image* image2Answers1 = nullptr;          // picture on the first more/less button
+  engine::Image* image2Answers2 = nullptr;          // picture on the second more/less button
+  engine::Button* b1 = nullptr;                     // four price buttons of mode 2
+  engine::Button* b2 = nullptr;                     // second price button
+  engine::Button* b3 = nullptr;                     // third price button
+  engine::Button* b4 = nullptr;                     // fourth price button
+  engine::Button* b1MoreLess = nullptr;             // the "true" / "more" button of modes 3 and 4
+  engine::Button* b2MoreLess = nullptr;             // the "false" / "less" button of modes 3 and 4
+  engine::Button* buttonNextFinish = nullptr;       // next question, on the result panel
+  engine::GameObject* canvasNumbers = nullptr;      // number pad (mode 1)
+  engine::GameObject* canvas4Answers = nullptr;     // four price buttons (mode 2)
+  engine::GameObject* canvasTrueFalse = nullptr;    // two answer buttons (modes 3 and 4)
+  engine::GameObject* canvasFinish = nullptr;       // result panel after each answer
+  engine::SpritePtr spriteArrowUp;                  // "more" picture of mode 4
+  engine::SpritePtr spriteArrowDown;                // "less" picture of mode 4
+  engine::SpritePtr spriteSpeechEsquerra;           // speech bubble pointing left
+  engine::SpritePtr spriteSpeechDret;               // speech bubble pointing right
+  engine::SpritePtr spriteThumbUp;                  // thumb of a right answer
+  engine::SpritePtr spriteThumbDown;                // thumb of a wrong answer
+  engine::Animation* animatorPreuReal = nullptr;    // animation of textPreuReal
+  std::string urlItem;                              // product page of the product on screen
+  engine::Vec3 localPositionB1{-140, 10, 0};        // home of b1MoreLess
+  engine::Vec3 localPositionB2{140, 10, 0};         // home of b2MoreLess
+  engine::Vec3 destiPositionB1{-240, 10, 0};        // where a chosen b1MoreLess slides to
+  engine::Vec3 destiPositionB2{240, 10, 0};         // where a chosen b2MoreLess slides to
   engine::Vec3 positionInfoEsquerra{-200, 180, 0};  // left place of the speech bubble
   engine::Vec3 positionInfoDreta{200, 180, 0};      // right place of the speech bubble
-  bool isOffline = true;                            // products come from the shipped lists
   bool isShowingPrices = false;                     // the reveal is running
-  bool potEntrar = false;                           // a delivered product may be shown at once
-  std::unique_ptr<ItemLoader> thread;               // the live loader the frame loop waits for
   float countPrice = 0;                             // seconds since the last flickered price
   float countTotal = 0;                             // seconds of reveal so far
   bool isTrueButton = true;                         // which more/less button was pressed
-  bool esCorrecte = false;                          // verdict on the last answer
   int priceAjuda = 20;                              // price of a hint in coins
   engine::GameObject* panelAjuda = nullptr;         // band of the price-range hint
   engine::Text* textAjuda = nullptr;                // the price-range hint
   std::vector<engine::Text*> textsPriceAjuda;       // the hint buttons' price labels
-
-  // --- class-wide, read by the end-of-game summary ---
-  static inline int score = 0;                         // running score of the game
-  static inline std::array<std::string, 10> premis{};  // product key per answered question
-  static inline std::array<bool, 10> encerts{};        // right answer per question
 
   // --- button handlers ---
   // Number pad key "0".."9" or ".".
@@ -130,7 +96,7 @@ class CanvasGame : public engine::Component {
   // Paid reset of the current question: the answer is cleared, the product stays.
   void buttonClickNewPregunta();
 
-  // --- operations used by grading and the choice modes ---
+  // --- operations used by grading and the answer panels ---
   // The number part of textAnswer; throws std::runtime_error when it has none to give.
   std::string getAnswerString() const;
   // The answer text after appending `number` to the current number part; empty without a product.
@@ -139,14 +105,10 @@ class CanvasGame : public engine::Component {
   std::string getPriceWithMoneda(const std::string& price) const;
   // The answer in whole hundredths (12.345 -> 1234); throws when it does not read as a number.
   float getNumberAnswerFinish() const;
-  // Shows the score and stores it.
-  void setPoints();
   // Clears the answer, shows the counter and opens the question.
   void getNewPregunta();
   // Shows the answer panel of the current mode.
   void setCanvas();
-  // Plays the clip of the SoundPlayer on this object (for the scene's animations).
-  void correctSound();
   // b1, b2, b3 for 1, 2, 3; b4 for any other number.
   engine::Button* getButton(int num) const;
   // Grades the submitted answer and starts the reveal.
@@ -171,6 +133,14 @@ class CanvasGame : public engine::Component {
   // The answer of the mode for a question just set up: the four prices of mode 2, the
   // shown price of modes 3 and 4; also closes the hints of the previous question.
   void prepareAnswer();
+  // Sets textAnswer's text (when the scene has one).
+  void setAnswerText(const std::string& text);
+  // textAnswer's text, empty without the widget.
+  std::string answerText() const;
+  // Presses `button` as a pointer would (nothing when it is hidden or not interactable).
+  void pressButton(engine::Button* button);
+  // The panel of the current mode (chosen at start; the number pad before that).
+  AnswerPanel& panel();
 
   // --- lifecycle ---
   const char* typeName() const override { return "CanvasGame"; }
@@ -178,40 +148,27 @@ class CanvasGame : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Starts the game: arrays, score, clock, category, first product, panel.
   void start() override;
-  // Takes a live product from its loader once the loader has ended.
-  void update(float deltaTime) override;
   // The reveal, one fixed step at a time.
   void fixedUpdate(float fixedDeltaTime) override;
   // Lets the display sleep again.
   void onDisable() override;
-  // Digits, ".", Backspace and Return play the number pad and the result panel.
+  // The result panel's Return, the mode's keys, and H for the paid reset.
   bool onKey(const engine::KeyEvent& key) override;
 
+ protected:
+  std::optional<Item> drawOffline() override;
+  bool canAsk(const Item& product) const override;
+  void productArrived() override { showItem(); }
+
  private:
-  // The verdict and points of answer `a` on real price `p` in `mode`; sets the texts.
-  int grade(int mode, float a, float p, int timePoints);
-  // Sets textAnswer's text (when the scene has one).
-  void setAnswerText(const std::string& text);
-  // textAnswer's text, empty without the widget.
-  std::string answerText() const;
-  // Whether the current language puts the currency symbol first.
-  bool isEnglish() const;
   // An unplayed product with a price above 0 (mode 2 cannot offer four prices for 0).
   std::optional<Item> drawPricedItem() const;
-  // The text of the label inside `button`, empty without one.
-  std::string buttonLabel(const engine::Button* button) const;
-  // Presses `button` as a pointer would (nothing when it is hidden or not interactable).
-  void pressButton(engine::Button* button);
-  // Fifty-fifty of mode 2: two of the wrong price buttons go, chosen at random.
-  void hideTwoWrongPrices();
-  // Fifty-fifty of modes 1, 3 and 4: a price range that holds the real price.
-  void showPriceRange();
   // The question set up for `item` once its picture is on imageGame.
   void setUpQuestion();
   // Downloads the live product's picture, then sets the question up and starts the next loader.
   engine::Task showLiveItem();
-  bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
-  std::string shownAnswer_;     // the price put up in modes 3 and 4
+  std::unique_ptr<AnswerPanel> panel_;  // the answer panel of the mode
+  bool isAjuda50Used_ = false;          // the fifty-fifty was used on this question
 };
 
 }  // namespace valomir

@@ -6,50 +6,28 @@
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/LivePicture.h"
 #include "catalogue/ReadFromResources.h"
+#include "core/ColorUtil.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Animation.h"
-#include "engine/Button.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
 #include "engine/Os.h"
-#include "engine/Resources.h"
-#include "engine/SoundPlayer.h"
-#include "engine/Text.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
-#include "game/Points.h"
-#include "game/SceneManagerLumor.h"
 #include "game/Timer.h"
-#include "language/Idioma.h"
-#include "shell/ColorUtil.h"
+#include "game/Widgets.h"
 #include "shell/HighContrast.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {
 
+using namespace widgets;
+
 namespace {
 
-void show(engine::GameObject* object, bool on) {
-  if (object) object->setActive(on);
-}
-void show(engine::Component* widget, bool on) {
-  if (widget) widget->gameObject().setActive(on);
-}
-void setText(engine::Text* text, const std::string& value) {
-  if (text) text->setText(value);
-}
-std::string textOf(const engine::Text* text) {
-  return text ? text->text() : "";
-}
-void setSprite(engine::Image* image, const engine::SpritePtr& sprite) {
-  if (image) image->setSprite(sprite);
-}
-engine::SpritePtr spriteOf(const engine::Image* image) {
-  return image ? image->sprite() : nullptr;
-}
 float worldY(const engine::Component* widget) {
   return widget->gameObject().worldMatrix().ty;
 }
@@ -60,36 +38,19 @@ constexpr int kOfflineTries = 20;
 }  // namespace
 
 void CanvasGame2::fields(engine::FieldBinder& f) {
-  f.field("isValidate", isValidate);
-  f.field("nivellMax", nivellMax);
-  f.field("timer", timer);
-  f.field("textScore", textScore);
-  f.field("textNivell", textNivell);
+  bindSharedFields(f);
   f.field("textPointsSumar", textPointsSumar);
-  f.field("textDescription", textDescription);
-  f.field("textCategory", textCategory);
-  f.field("imageGame", imageGame);
-  f.field("imageCategory", imageCategory);
-  f.field("loading", loading);
   f.field("textDescription2", textDescription2);
   f.field("textCategory2", textCategory2);
   f.field("imageGame2", imageGame2);
   f.field("imageCategory2", imageCategory2);
   f.field("loading2", loading2);
   f.field("anim", anim);
-  f.field("buttonBuy", buttonBuy);
   f.field("imageVerdict", imageVerdict);
   f.field("spriteRight", spriteRight);
   f.field("spriteWrong", spriteWrong);
-  f.field("sprites", sprites);
-  f.field("correctAnswer", correctAnswer);
   f.field("priceFirst", priceFirst);
-  f.field("category", category);
-  f.field("idioma", idioma);
-  f.field("potEntrar", potEntrar);
-  f.field("esCorrecte", esCorrecte);
   f.field("userAnswer", userAnswer);
-  f.field("isOffline", isOffline);
 
   f.method("buttonClickValidate", [this](const std::string& arg) {
     const std::optional<int> number = SceneManagerLumor::parseInt(arg);
@@ -110,25 +71,9 @@ void CanvasGame2::start() {
   // Nothing on the way here resets a game (the start screen opens this scene directly),
   // so a new game starts from question 1 with no score, like one opened by the navigation.
   resetGame();
-  score = GamePref::getPoints();
-
-  timer = getComponent<Timer>();
-  if (timer) {
-    timer->setEnabled(true);
-    timer->isUPDateTExtOrImage = false;
-  } else {
-    Logs::error("CanvasGame2: no Timer on " + gameObject().name() + "; answers earn the floor");
-  }
-  const int chosen = GamePref::getCategory();
-  if (chosen >= 1 && chosen <= static_cast<int>(sprites.size())) {
-    setSprite(imageCategory, sprites[chosen - 1]);
-    setSprite(imageCategory2, sprites[chosen - 1]);
-  }
-  category = chosen;
-  idioma = Idioma::getIdioma();
-  Util::screenOn();
-  setPoints();
-  setText(textNivell, "");
+  beginGame();
+  if (category >= 1 && category <= static_cast<int>(sprites.size()))
+    setSprite(imageCategory2, sprites[category - 1]);
   if (textPointsSumar) {
     pointsHome_ = textPointsSumar->gameObject().transform().localPosition;
     show(textPointsSumar, false);
@@ -148,7 +93,7 @@ void CanvasGame2::start() {
   itemFirst.reset();
   secondReady_ = false;
 
-  startLoader();
+  startDraw();
   potEntrar = true;
   isFirtsTime = true;
 }
@@ -157,33 +102,10 @@ void CanvasGame2::resetGame() {
   GamePref::savePoints(0);
   GamePref::saveNivell(1);
   GamePref::inicialitzarEncertsErrades();
-  CanvasGame::premis.fill("");
-  CanvasGame::encerts.fill(false);
-  CanvasGame::score = 0;
+  premis.fill("");
+  encerts.fill(false);
   score = 0;
   isFirtsTime = true;
-}
-
-void CanvasGame2::startLoader() {
-  drawing_ = true;
-  if (isOffline) {
-    offlineResult_ = drawOffline();
-    return;
-  }
-  thread = ItemLoader::start(category, idioma);
-}
-
-bool CanvasGame2::loaderEnded() const {
-  if (!drawing_) return false;
-  return isOffline || (thread && thread->ended());
-}
-
-std::optional<Item> CanvasGame2::takeLoaded() {
-  drawing_ = false;
-  if (isOffline) return std::exchange(offlineResult_, std::nullopt);
-  std::optional<Item> result = thread ? thread->take() : std::nullopt;
-  thread.reset();
-  return result;
 }
 
 std::optional<Item> CanvasGame2::drawOffline() {
@@ -202,18 +124,7 @@ std::optional<Item> CanvasGame2::drawOffline() {
   return drawn;
 }
 
-void CanvasGame2::update(float) {
-  if (!potEntrar || !loaderEnded()) return;
-  std::optional<Item> drawn = takeLoaded();
-  if (!drawn) {
-    // A failed live draw is tried again at once; the shipped lists have nothing more.
-    if (!isOffline) {
-      startLoader();
-      potEntrar = true;
-    }
-    return;
-  }
-  item = std::move(drawn);
+void CanvasGame2::productArrived() {
   played_.push_back(item->imatge());
   potEntrar = false;
   startRoutine(showProduct());
@@ -264,11 +175,11 @@ engine::Task CanvasGame2::showProduct() {
     priceFirst = correctAnswer;
     item.reset();
     isFirtsTime = false;
-    startLoader();
+    startDraw();
     potEntrar = true;
   } else {
     secondReady_ = true;
-    startLoader();
+    startDraw();
     potEntrar = false;
   }
 }
@@ -284,7 +195,9 @@ engine::Color CanvasGame2::pointsColor(bool right) {
 }
 
 bool CanvasGame2::verdict(int userAnswer, float first, float second) {
-  return userAnswer == 1 ? first >= second : second >= first;
+  return Grading::grade(ProductPairPanel::gradingMode(), second,
+                        ProductPairPanel::answer(userAnswer, first), 0)
+      .right;
 }
 
 void CanvasGame2::buttonClickValidate(int answerNumber) {
@@ -308,22 +221,16 @@ engine::Task CanvasGame2::answer() {
   secondReady_ = false;
   if (timer) timer->pause();
 
-  esCorrecte = verdict(userAnswer, priceFirst, correctAnswer);
-  const int points = esCorrecte ? (timer ? Points::get(*timer, 1000) : 50) : 0;
+  const Grading::Result result = gradeNow(ProductPairPanel::gradingMode(), correctAnswer,
+                                          ProductPairPanel::answer(userAnswer, priceFirst));
+  esCorrecte = result.right;
+  const int points = result.points;
   score += points;
 
   // What the summary shows of this answer.
-  const int index = GamePref::getNivell() - 1;
-  if (index >= 0 && index < static_cast<int>(CanvasGame::premis.size())) {
-    CanvasGame::premis[index] = item ? item->imatge() : "";
-    CanvasGame::encerts[index] = esCorrecte;
-  }
-  if (esCorrecte) {
-    GamePref::incrementarEncerts();
-    correctSound();
-  } else {
-    GamePref::incrementarErrades();
-  }
+  recordForSummary(GamePref::getNivell() - 1, esCorrecte);
+  countAnswer(esCorrecte);
+  if (esCorrecte) correctSound();
 
   if (textPointsSumar) {
     textPointsSumar->setText(std::to_string(points));
@@ -338,9 +245,7 @@ engine::Task CanvasGame2::answer() {
     setSprite(imageVerdict, esCorrecte ? spriteRight : spriteWrong);
     show(imageVerdict, true);
   }
-  if (!textPointsSumar) {
-    setPoints();
-  }
+  if (!textPointsSumar) setPoints();
 
   co_await engine::wait(0.7f);
   if (GamePref::getNivell() != nivellMax) {
@@ -348,7 +253,7 @@ engine::Task CanvasGame2::answer() {
     GamePref::saveNivell(GamePref::getNivell() + 1);
     potEntrar = true;
     // The second place shows the loading sign until the held product is let in.
-    if (!loaderEnded()) show(loading2, true);
+    if (!drawEnded()) show(loading2, true);
     co_return;
   }
   co_await engine::wait(0.2f);
@@ -376,35 +281,12 @@ void CanvasGame2::ButtonClickOpenURL() {
   ctx().os->openUrl(item->url());
 }
 
-void CanvasGame2::setPoints() {
-  setText(textScore, std::to_string(score));
-  GamePref::savePoints(score);
-  CanvasGame::score = score;
-}
-
 void CanvasGame2::getNewPregunta() {
-  setText(textNivell, std::to_string(GamePref::getNivell()) + "/" + std::to_string(nivellMax));
-  isValidate = false;
-}
-
-void CanvasGame2::correctSound() {
-  if (auto* player = getComponent<engine::SoundPlayer>()) player->play();
-}
-
-void CanvasGame2::onDisable() {
-  Util::screenOff();
+  showCounter();
 }
 
 bool CanvasGame2::onKey(const engine::KeyEvent& key) {
-  if (key.key == "1" || key.key == "Left" || key.key == "Up") {
-    buttonClickValidate(1);
-    return true;
-  }
-  if (key.key == "2" || key.key == "Right" || key.key == "Down") {
-    buttonClickValidate(2);
-    return true;
-  }
-  return false;
+  return panel_.onKey(key.key);
 }
 
 }  // namespace valomir

@@ -16,26 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Item.h"
-#include "catalogue/ItemLoader.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Resources.h"
+#include "game/ProductPairPanel.h"
+#include "game/QuestionController.h"
 
 namespace engine {
 class Animation;
-class Button;
-class GameObject;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace valomir {
 
-class Timer;
-
-class CanvasGame2 : public engine::Component {
+class CanvasGame2 : public QuestionController {
  public:
+  CanvasGame2() { isOffline = false; }
   // Clip of `anim` played when a product enters the second place.
   static constexpr const char* kShowTextClip = "showText";
   // Colours of the floating points of a right and a wrong answer.
@@ -45,42 +38,23 @@ class CanvasGame2 : public engine::Component {
   static constexpr float kPointsRise = 28.0f;
 
   // --- fields (scene-set widgets and pictures, and the controller's own state) ---
-  bool isValidate = false;                   // the product in the second place was answered
-  int nivellMax = 10;                        // answers in a game
-  Timer* timer = nullptr;                    // the clock on this object (found at start)
-  engine::Text* textScore = nullptr;         // running score
-  engine::Text* textNivell = nullptr;        // answer counter, "3/10"
   engine::Text* textPointsSumar = nullptr;   // points of the last answer, floating up
-  engine::Text* textDescription = nullptr;   // title in the first place
-  engine::Text* textCategory = nullptr;      // category text in the first place
-  engine::Image* imageGame = nullptr;        // picture in the first place
-  engine::Image* imageCategory = nullptr;    // category picture of the first place
-  engine::GameObject* loading = nullptr;     // loading indicator of the first place
   engine::Text* textDescription2 = nullptr;  // title in the second place
   engine::Text* textCategory2 = nullptr;     // category text in the second place
   engine::Image* imageGame2 = nullptr;       // picture in the second place
   engine::Image* imageCategory2 = nullptr;   // category picture of the second place
   engine::GameObject* loading2 = nullptr;    // loading indicator of the second place
   engine::Animation* anim = nullptr;         // plays kShowTextClip on a new second product
-  engine::Button* buttonBuy = nullptr;       // product page of the second place (live only)
   engine::Image* imageVerdict = nullptr;     // mark beside the floating points: right or wrong
   engine::SpritePtr spriteRight;             // imageVerdict's picture for a right answer
   engine::SpritePtr spriteWrong;             // imageVerdict's picture for a wrong answer
-  std::vector<engine::SpritePtr> sprites;    // category pictures, index category - 1
-  float correctAnswer = 0;                   // price of the product in the second place
   float priceFirst = 0;                      // price of the product in the first place
-  int category = 0;                          // chosen category, copied at start
-  std::string idioma;                        // language code, copied at start
-  std::optional<Item> item;                  // the product in the second place
   std::optional<Item> itemFirst;             // the product in the first place
-  std::unique_ptr<ItemLoader> thread;        // the live loader the frame loop waits for
-  bool potEntrar = false;                    // a delivered product may be shown at once
-  bool esCorrecte = false;                   // verdict on the last answer
   int userAnswer = 0;                        // number of the button pressed
-  bool isOffline = false;                    // products come from the shipped lists
+  // (shared with the one-product game: the first place's title, category and picture,
+  // the clock, score, counter, loader, item (the second place) and correctAnswer, its price)
 
   // --- class-wide ---
-  static inline int score = 0;            // running score of the game
   static inline bool isFirtsTime = true;  // no product has been placed yet in this game
   // The game that led to the summary was this one (the summary's play again reopens it);
   // cleared when a one-product game starts.
@@ -91,12 +65,8 @@ class CanvasGame2 : public engine::Component {
   void buttonClickValidate(int userAnswer);
   // Opens the page of the product in the second place (live products only).
   void ButtonClickOpenURL();
-  // Shows the score and stores it.
-  void setPoints();
   // Shows the counter and opens the answer.
   void getNewPregunta();
-  // Plays the clip of the SoundPlayer on this object (for the scene's animations).
-  void correctSound();
   // Whether pressing button `userAnswer` is right for these two prices.
   static bool verdict(int userAnswer, float first, float second);
   // The colour of the points of a right or wrong answer, following the high-contrast switch.
@@ -110,35 +80,28 @@ class CanvasGame2 : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Starts a game: resets the running values, the clock, the category, the first loader.
   void start() override;
-  // Takes a product from its loader once the loader has ended and may deliver.
-  void update(float deltaTime) override;
   // Raises the floating points to the score.
   void fixedUpdate(float fixedDeltaTime) override;
-  // Lets the display sleep again.
-  void onDisable() override;
   // "1"/"Left" and "2"/"Right" press the answer buttons.
   bool onKey(const engine::KeyEvent& key) override;
 
- private:
-  // Starts the draw of the next product: a live loader, or a draw from the shipped lists.
-  void startLoader();
-  // Whether a started draw has a result to take.
-  bool loaderEnded() const;
-  // The result of the draw that ended.
-  std::optional<Item> takeLoaded();
+ protected:
   // An unplayed product from the shipped lists of the language, or none.
-  std::optional<Item> drawOffline();
+  std::optional<Item> drawOffline() override;
+  // Shows the delivered product once its picture has arrived.
+  void productArrived() override;
+
+ private:
   // Shows a delivered product (after its picture has arrived) and starts the next draw.
   engine::Task showProduct();
   // The answer: verdict, points, the pause, then the next product or the summary.
   engine::Task answer();
 
-  bool drawing_ = false;               // a draw was started and not yet taken
-  std::optional<Item> offlineResult_;  // the product of an offline draw
-  bool secondReady_ = false;           // the second place holds an unanswered product
-  std::vector<std::string> played_;    // pictures of this game's products
-  engine::Vec3 pointsHome_{};          // where the floating points start
-  bool pointsFloating_ = false;        // textPointsSumar is rising
+  ProductPairPanel panel_{*this};    // the two answer buttons
+  bool secondReady_ = false;         // the second place holds an unanswered product
+  std::vector<std::string> played_;  // pictures of this game's products
+  engine::Vec3 pointsHome_{};        // where the floating points start
+  bool pointsFloating_ = false;      // textPointsSumar is rising
 };
 
 }  // namespace valomir

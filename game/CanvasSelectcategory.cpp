@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
-#include "game/GamePref.h"
 #include "game/buttonCategory.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -7,16 +7,16 @@
 #include <set>
 
 #include "catalogue/ReadFromResources.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -328,8 +328,9 @@ std::string DailyChallenge::shareBody(const std::string& date) {
   std::string marks;
   for (int i = 0; i < kQuestions; ++i)
     marks += markSymbol(r && i < static_cast<int>(r->marks.size()) ? r->marks[i] : kNone);
-  const std::string points =
-      std::to_string(r ? r->points : 0) + " " + Idioma::getText("daily_points");
+  // The points line is a template: some languages put the count after its word.
+  std::string points = Idioma::getText("daily_points");
+  replace(points, "#n", std::to_string(r ? r->points : 0));
   return title + "\n" + marks + "\n" + points + "\n";
 }
 

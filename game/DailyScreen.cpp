@@ -1,12 +1,12 @@
 #include "game/DailyScreen.h"
 
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
-#include "language/Idioma.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -54,7 +54,7 @@ void DailyScreen::start() {
   setText(textMarks, marks);
   if (buttonPlay) buttonPlay->gameObject().setActive(!r);
   if (buttonShare) buttonShare->gameObject().setActive(r.has_value());
-  setText(textPoints, r ? std::to_string(r->points) + " " + Idioma::getText("daily_points")
+  setText(textPoints, r ? replaced(Idioma::getText("daily_points"), "#n", std::to_string(r->points))
                         : Idioma::getText("daily_not_played"));
   setText(textStreak, replaced(replaced(Idioma::getText("daily_streak"), "#current",
                                         std::to_string(DailyChallenge::currentStreak())),

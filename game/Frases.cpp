@@ -1,8 +1,8 @@
 #include "game/Frases.h"
 
+#include "core/Idioma.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
-#include "language/Idioma.h"
 
 namespace valomir {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/PrefStore.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

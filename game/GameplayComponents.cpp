@@ -10,7 +10,6 @@
 #include "game/KeysHint.h"
 #include "game/MoveEffect.h"
 #include "game/MuteKey.h"
-#include "game/SceneManagerLumor.h"
 #include "game/SpokenChoices.h"
 #include "game/StartScreenExtras.h"
 #include "game/StatsScreen.h"
@@ -24,7 +23,6 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<CanvasGame2>();
   registry.add<Timer>();
   registry.add<MoveEffect>();
-  registry.add<SceneManagerLumor>();
   registry.add<CanvasSelectcategory>();
   registry.add<buttonCategory>();
   registry.add<CanvasFinish>();

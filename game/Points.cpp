@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "core/Logs.h"
+#include "game/Grading.h"
 #include "game/Timer.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 
@@ -14,10 +15,7 @@ int Points::get(const Timer& t, int maxPoints) {
     Logs::warn("Points: timeSeconds " + std::to_string(full) + " is below 1; using 1");
     full = 1;
   }
-  const int step = maxPoints / full;
-  const int p = maxPoints - t.getSecondsPlayed() * step;
-  const double floor = maxPoints * 0.05;
-  return p >= floor ? p : static_cast<int>(floor);
+  return Grading::timePoints(t.getSecondsPlayed(), full, maxPoints);
 }
 
 }  // namespace valomir

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Logs.h"
 #include "engine/Random.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

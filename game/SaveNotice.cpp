@@ -1,12 +1,12 @@
 #include "game/SaveNotice.h"
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/TextScript.h"
 #include "engine/Context.h"
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
-#include "language/TextScript.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

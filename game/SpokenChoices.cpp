@@ -1,12 +1,12 @@
 #include "game/SpokenChoices.h"
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace valomir {

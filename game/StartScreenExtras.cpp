@@ -1,5 +1,8 @@
 #include "game/StartScreenExtras.h"
 
+#include "core/Idioma.h"
+#include "core/SceneManagerLumor.h"
+#include "core/TextScript.h"
 #include "engine/Audio.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
@@ -9,9 +12,6 @@
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
 #include "game/SaveNotice.h"
-#include "game/SceneManagerLumor.h"
-#include "language/Idioma.h"
-#include "language/TextScript.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace valomir {

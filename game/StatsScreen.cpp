@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Idioma.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
@@ -11,7 +12,6 @@
 #include "engine/Text.h"
 #include "game/DailyChallenge.h"
 #include "game/GameStats.h"
-#include "language/Idioma.h"
 
 namespace valomir {
 

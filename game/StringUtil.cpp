@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Random.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/ColorUtil.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Routine.h"
 #include "engine/Text.h"
-#include "shell/ColorUtil.h"
 
 namespace valomir {
 

@@ -1,12 +1,12 @@
 #include "game/buttonCategory.h"
 
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "game/SceneManagerLumor.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

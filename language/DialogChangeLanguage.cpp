@@ -1,11 +1,11 @@
 #include "language/DialogChangeLanguage.h"
 
+#include "core/ColorUtil.h"
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
-#include "shell/ColorUtil.h"
 
 namespace valomir {
 

@@ -1,12 +1,12 @@
 #include "language/FlagChoosser.h"
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "language/Idioma.h"
 #include "shell/DialogDefault.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -2,18 +2,14 @@
 #include "engine/ComponentRegistry.h"
 #include "language/DialogChangeLanguage.h"
 #include "language/FlagChoosser.h"
-#include "language/Idioma.h"
 #include "language/SoundToggle.h"
 #include "language/SpeakText.h"
-#include "language/TextScript.h"
 #include "language/TextScriptNew.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace valomir {
 
 void registerLanguageComponents(engine::ComponentRegistry& registry) {
-  registry.add<Idioma>();
-  registry.add<TextScript>();
   registry.add<TextScriptNew>();
   registry.add<DialogChangeLanguage>();
   registry.add<FlagChoosser>();

@@ -1,10 +1,10 @@
 #include "language/SoundToggle.h"
 
+#include "core/TextScript.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "language/TextScript.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace valomir {

@@ -1,12 +1,12 @@
 #include "language/TextScriptNew.h"
 
+#include "core/Idioma.h"
+#include "core/TextCase.h"
 #include "engine/Context.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
-#include "language/TextCase.h"
 
 namespace valomir {
 

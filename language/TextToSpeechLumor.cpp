@@ -1,13 +1,13 @@
 #include "language/TextToSpeechLumor.h"
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
 #include "engine/Settings.h"
 #include "engine/Speech.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

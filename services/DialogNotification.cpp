@@ -5,6 +5,8 @@
 #include <charconv>
 #include <memory>
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -17,8 +19,6 @@
 #include "engine/PrefStore.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -9,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "services/DialogNotification.h"
-#include "shell/Logs.h"
 #include "shell/Util.h"
 
 namespace valomir {

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -23,10 +25,8 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "services/GPSID.h"
 #include "services/SavedGamesFolder.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/GamePref.h"
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -11,10 +13,8 @@
 #include "engine/PrefStore.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
-#include "game/GamePref.h"
 #include "services/GPSID.h"
 #include "services/LocalGamesProvider.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

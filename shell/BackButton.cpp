@@ -1,10 +1,10 @@
 #include "shell/BackButton.h"
 
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
-#include "game/SceneManagerLumor.h"
-#include "shell/Logs.h"
 #include "shell/Platform.h"
 
 namespace valomir {

@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "core/TextScript.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/Focus.h"
 #include "engine/GameObject.h"
-#include "language/TextScript.h"
 #include "shell/DialogDefault.h"
 #include "shell/SmoothDamp.h"
 #include "shell/Util.h"

@@ -1,9 +1,9 @@
 #include "shell/ButtonPressEventTrigger.h"
 
+#include "core/SceneManagerLumor.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
-#include "game/SceneManagerLumor.h"
 
 namespace valomir {
 

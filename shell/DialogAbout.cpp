@@ -1,5 +1,6 @@
 #include "shell/DialogAbout.h"
 
+#include "core/TextScript.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Context.h"
@@ -9,7 +10,6 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/TextScript.h"
 
 namespace valomir {
 

@@ -1,5 +1,7 @@
 #include "shell/DialogDefault.h"
 
+#include "core/ColorUtil.h"
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Context.h"
@@ -11,9 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
-#include "shell/ColorUtil.h"
 #include "shell/DialogDefaultColors.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

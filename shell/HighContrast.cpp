@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/ColorUtil.h"
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Context.h"
@@ -17,9 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "shell/ColorUtil.h"
 #include "shell/HighContrastMemo.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

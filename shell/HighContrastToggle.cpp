@@ -1,9 +1,9 @@
 #include "shell/HighContrastToggle.h"
 
+#include "core/TextScript.h"
 #include "engine/Button.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
-#include "language/TextScript.h"
 #include "shell/HighContrast.h"
 
 namespace valomir {

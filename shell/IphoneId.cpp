@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Context.h"
 #include "engine/Settings.h"
-#include "shell/Logs.h"
 #include "shell/Platform.h"
 
 namespace valomir {

@@ -1,5 +1,6 @@
 #include "shell/LongPressEventTrigger.h"
 
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -7,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneLoader.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -1,9 +1,9 @@
 #include "shell/TemplateLoader.h"
 
+#include "core/Logs.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Codec.h"
 #include "engine/Component.h"
@@ -24,9 +26,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "shell/IphoneId.h"
-#include "shell/Logs.h"
 #include "shell/Platform.h"
 
 namespace valomir {

@@ -9,7 +9,7 @@
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/AmazonWebService.h"
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 

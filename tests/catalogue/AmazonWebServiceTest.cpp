@@ -7,8 +7,8 @@
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/AmazonWebService.h"
+#include "core/GamePref.h"
 #include "engine/Codec.h"
-#include "game/GamePref.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir {

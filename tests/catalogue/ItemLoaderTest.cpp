@@ -8,7 +8,7 @@
 
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/ItemLoader.h"
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 

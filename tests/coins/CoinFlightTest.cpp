@@ -40,6 +40,9 @@ TEST_F(CoinFlight, ACoinLandsOnTheRecordedTargetAtTheFirstStepAfterItsTime) {
   engine::GameObject& labelObject = eng->scene()->root().addChild("Label");
   auto& label = labelObject.add<engine::Text>();
   label.setText("+3");
+  CoinsHelper::creditWithFlight(1);  // stored when decided; the coin only shows it
+  EXPECT_EQ(CoinsHelper::getCoins(), 1);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "0");
   effect->timeTakenDuringLerp = 0.3f;
   effect->target = icon;
   effect->textDown = &label;
@@ -52,7 +55,7 @@ TEST_F(CoinFlight, ACoinLandsOnTheRecordedTargetAtTheFirstStepAfterItsTime) {
   icon->transform().localPosition = {0, 0, 0};  // the target is not followed
   for (int step = 1; step <= 14; ++step) {
     run(0.02);
-    ASSERT_EQ(CoinsHelper::getCoins(), 0) << "landed early at step " << step;
+    ASSERT_EQ(text("Canvas/TextCoins")->text(), "0") << "landed early at step " << step;
     const engine::Vec3 at = CoinEffect::worldPosition(*coin);
     const float along = step * 0.02f / 0.3f;
     EXPECT_NEAR(at.x, -100 + 270 * along, 0.05f) << step;
@@ -71,6 +74,7 @@ TEST_F(CoinFlight, ACoinLandsOnTheRecordedTargetAtTheFirstStepAfterItsTime) {
   run(0.1);
   EXPECT_EQ(origin.children().size(), 0u);
   EXPECT_EQ(CoinsHelper::getCoins(), 1);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "1");
 }
 
 TEST_F(CoinFlight, TheSummaryTimingsLandTenCoinsThenHideTheBundle) {
@@ -88,14 +92,17 @@ TEST_F(CoinFlight, TheSummaryTimingsLandTenCoinsThenHideTheBundle) {
   flight.count = 10;
   flight.flightTime = 0;  // the coin's own 0.2 s
   flight.interval = 0.1f;
+  CoinsHelper::creditWithFlight(10);
   host()->startRoutine(CoinsEffect::flyCoins(flight));
+  EXPECT_EQ(CoinsHelper::getCoins(), 10);  // stored before the first coin leaves
   run(0.98);
   EXPECT_EQ(label.text(), "+10");
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "0");
   run(1.0);
-  EXPECT_EQ(CoinsHelper::getCoins(), 8);  // coins 9 and 10 still in the air
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "8");  // coins 9 and 10 still in the air
   EXPECT_EQ(label.text(), "");
   run(0.17);  // 2.15 s: the last coin landed at 2.1 s
-  EXPECT_EQ(CoinsHelper::getCoins(), 10);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "10");
   EXPECT_TRUE(bundle.activeSelf());
   run(0.1);
   EXPECT_FALSE(bundle.activeSelf());

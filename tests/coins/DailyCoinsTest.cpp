@@ -33,21 +33,23 @@ TEST_F(DailyGift, FreshInstallationGivesTheGiftAndTheCoinsFlyOneByOne) {
   engine::Text* label = text("Toast/PaquetCoin/TextCoinDown");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "+10");
+  // The gift is stored with its date when it is decided; the counter shows it coin by coin.
+  EXPECT_EQ(CoinsHelper::getCoins(), 110);
   run(0.9);
-  EXPECT_EQ(CoinsHelper::getCoins(), 100);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "100");
   EXPECT_EQ(label->text(), "+10");
 
-  // Every frame the balance rises by at most one coin and the counter shows it at once.
-  int previous = CoinsHelper::getCoins();
+  // Every frame the counter rises by at most one coin, and never past what is stored.
+  int previous = 100;
   for (int step = 0; step < 100; ++step) {
     run(0.02);
-    const int now = CoinsHelper::getCoins();
+    const int now = std::stoi(text("Canvas/TextCoins")->text());
     EXPECT_LE(now - previous, 1) << "step " << step;
     EXPECT_GE(now, previous);
-    EXPECT_EQ(text("Canvas/TextCoins")->text(), std::to_string(now));
+    EXPECT_EQ(CoinsHelper::getCoins(), 110);
     previous = now;
   }
-  EXPECT_EQ(CoinsHelper::getCoins(), 110);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "110");
   EXPECT_EQ(label->text(), "");
   EXPECT_FALSE(find("Toast/PaquetCoin")->activeSelf());
   EXPECT_EQ(toasts().size(), 1u);
@@ -78,11 +80,13 @@ TEST_F(DailyGift, ClosingTheScreenMidFlightCreditsTheRest) {
   prefs.setInt("game_coins", 7);
   open("DailyScene");
   run(1.6);
-  const int landed = CoinsHelper::getCoins() - 7;
+  const int landed = std::stoi(text("Canvas/TextCoins")->text()) - 7;
   EXPECT_GT(landed, 0);
   EXPECT_LT(landed, 10);
+  EXPECT_EQ(CoinsHelper::getCoins(), 17);
   open("BareScene");
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
+  EXPECT_EQ(CoinsHelper::coinsInFlight, 0);
   run(5);
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
 }
@@ -104,7 +108,8 @@ TEST_F(DailyGift, FirstLaunchKeepsBothGiftsWhenLeftMidFlight) {
         "coinsUpMeter": "Canvas/CoinIcon"}]}]}]})";
   open("FirstStart");
   run(1.6);
-  const int landed = CoinsHelper::getCoins() - 250;
+  EXPECT_EQ(CoinsHelper::getCoins(), 260);
+  const int landed = std::stoi(text("Canvas/TextCoins")->text()) - 250;
   EXPECT_GT(landed, 0);
   EXPECT_LT(landed, 10);
   open("BareScene");
@@ -114,9 +119,10 @@ TEST_F(DailyGift, FirstLaunchKeepsBothGiftsWhenLeftMidFlight) {
 TEST_F(DailyGift, DisablingTheGiftMidFlightCreditsTheRestAndStopsTheCoins) {
   open("DailyScene");
   run(1.6);
-  ASSERT_LT(CoinsHelper::getCoins(), 10);
+  ASSERT_LT(std::stoi(text("Canvas/TextCoins")->text()), 10);
   daily()->setActive(false);
   EXPECT_EQ(CoinsHelper::getCoins(), 10);
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "10");
   run(5);
   EXPECT_EQ(CoinsHelper::getCoins(), 10);
   EXPECT_TRUE(toasts().empty());
@@ -135,8 +141,9 @@ TEST_F(DailyGift, AToastOnScreenHidesTheDailyToastButNotTheGift) {
   auto& manager = holder.add<DailyCoinsManager>();
   EXPECT_EQ(toastText(), "busy");
   EXPECT_EQ(manager.finishCoins, 10);
+  EXPECT_EQ(CoinsHelper::getCoins(), 10);  // stored with its date, shown at once
+  EXPECT_EQ(text("Canvas/TextCoins")->text(), "10");
   run(4);
-  EXPECT_EQ(CoinsHelper::getCoins(), 0);
   open("BareScene");
   EXPECT_EQ(CoinsHelper::getCoins(), 10);
 }

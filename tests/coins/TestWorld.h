@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
@@ -32,8 +34,6 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "tests/support/TestServices.h"
 
 namespace valomir {
@@ -145,6 +145,7 @@ class World : public testing::Test, public testsupport::TestServices {
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
     valomir::CoinsHelper::textCoinsStatic = nullptr;
+    valomir::CoinsHelper::coinsInFlight = 0;
     valomir::Logs::isDebug = true;
   }
 
@@ -152,6 +153,7 @@ class World : public testing::Test, public testsupport::TestServices {
     eng.reset();
     engine::setContext(nullptr);
     valomir::CoinsHelper::textCoinsStatic = nullptr;
+    valomir::CoinsHelper::coinsInFlight = 0;
     std::filesystem::remove_all(app.dataDir);
   }
 

@@ -389,13 +389,11 @@ std::set<std::string> fixedTags() {
                           "more",
                           "less",
                           "which_is_more_expensive",
-                          "type_price",
                           "exit",
                           "high_contrast",
                           "keys_hint_game1",
                           "keys_hint_game2",
                           "keys_hint_game34",
-                          "keys_hint_main",
                           "share_copied",
                           "progress_not_saved",
                           "live_unavailable",
@@ -505,6 +503,44 @@ TEST_P(TranslationLanguageTest, EveryUsedTagHasText) {
     const auto& fields = row->second;
     EXPECT_TRUE(static_cast<int>(fields.size()) > column && !isBlank(fields[column]))
         << "tag " << tag << " has no " << GetParam() << " text";
+  }
+}
+
+// Every placeholder of a row, counted: #name-style words, {n} and <br>.
+std::multiset<std::string> placeholdersOf(const std::string& text) {
+  static const std::regex placeholder(R"re(#[a-z]+|\{[a-z]+\}|<br>)re");
+  std::multiset<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+    found.insert(it->str());
+  return found;
+}
+
+TEST(TranslationTableTest, EveryLanguageKeepsThePlaceholdersOfTheEnglishText) {
+  const int english = languageColumn("en");
+  ASSERT_GT(english, 0);
+  for (const auto& [tag, fields] : translations().rows) {
+    if (static_cast<int>(fields.size()) <= english) continue;  // reported by the column check
+    const auto expected = placeholdersOf(fields[english]);
+    for (const auto& code : kLanguages) {
+      const int column = languageColumn(code);
+      if (column <= 0 || static_cast<int>(fields.size()) <= column) continue;
+      EXPECT_EQ(placeholdersOf(fields[column]), expected) << tag << " in " << code;
+    }
+  }
+}
+
+// A blank before "%" (or, in French, before ! ? ; :) lets a line break there, so the sign
+// starts the next line alone. Languages that write that blank use a no-break space.
+TEST(TranslationTableTest, NoLineCanBreakBeforeAPercentSignOrFrenchPunctuation) {
+  const int french = languageColumn("fr");
+  for (const auto& [tag, fields] : translations().rows) {
+    for (std::size_t column = 1; column < fields.size(); ++column) {
+      const std::string& text = fields[column];
+      EXPECT_EQ(text.find(" %"), std::string::npos) << tag << " column " << column << ": " << text;
+      if (static_cast<int>(column) != french) continue;
+      for (const char* mark : {" !", " ?", " ;", " :"})
+        EXPECT_EQ(text.find(mark), std::string::npos) << tag << " in fr: " << text;
+    }
   }
 }
 

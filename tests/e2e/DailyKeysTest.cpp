@@ -99,7 +99,7 @@ TEST_F(DailyKeysTest, TheDailyLabelFollowsALanguageSwitch) {
   game.ok({{"cmd", "click"}, {"name", "ButtonRU"}});
   game.advance(0.2);
   EXPECT_NE(label(), english);
-  EXPECT_EQ(label(), "Ежедневное испытание");
+  EXPECT_EQ(label(), "Задание дня");
   game.ok({{"cmd", "quit"}});
 }
 

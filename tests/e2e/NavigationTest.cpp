@@ -78,7 +78,7 @@ TEST_F(NavigationE2ETest, StartScreenToCategoryScreenToAFreshGame) {
                                              "Iluminación",
                                              "Música",
                                              "Instrumentos musicales",
-                                             "Oficina",
+                                             "Material de oficina",
                                              "Deportes"};
   EXPECT_EQ(names, expected) << "categories 2-9, 12, 13, 15-18 in order";
   EXPECT_EQ(game.ok({{"cmd", "get"},

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "coins/CoinsHelper.h"
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -18,12 +21,9 @@
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
 #include "game/Frases.h"
-#include "game/GamePref.h"
-#include "language/Idioma.h"
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "services/SocialProvider.h"
-#include "shell/Logs.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {
@@ -69,6 +69,7 @@ class CanvasFinishTest : public ::testing::Test {
     PlayGames::setProvider(games);
     Logs::isDebug = true;
     CoinsHelper::textCoinsStatic = nullptr;
+    CoinsHelper::coinsInFlight = 0;
   }
   void TearDown() override {
     world.engine->loadSceneNow("Empty");  // the summary closes while the world still stands
@@ -243,14 +244,16 @@ TEST_F(CanvasFinishTest, CoinsLandOneByOneAndCountTheLabelDown) {
   finished(1, "es", 800, 5);
   open();
   EXPECT_EQ(text("textCoinDown"), "+10");
+  EXPECT_EQ(coins(), 10) << "the reward is stored when it is decided";
+  EXPECT_EQ(text("TextCoins"), "0") << "and shown as the coins land";
   run(1.01);
   EXPECT_EQ(text("textCoinDown"), "+9") << "the first coin left after 1 s";
-  EXPECT_EQ(coins(), 0);
+  EXPECT_EQ(text("TextCoins"), "0");
   run(0.21);
-  EXPECT_EQ(coins(), 1) << "and landed 0.2 s later";
-  EXPECT_EQ(text("TextCoins"), "1") << "on the coin counter";
+  EXPECT_EQ(text("TextCoins"), "1") << "and landed on the coin counter 0.2 s later";
   run(0.9);
   EXPECT_EQ(text("textCoinDown"), "");
+  EXPECT_EQ(text("TextCoins"), "10");
   EXPECT_EQ(coins(), 10);
   EXPECT_EQ(text("textCoins"), "+10") << "the reward label keeps the whole reward";
 }
@@ -270,7 +273,8 @@ TEST_F(CanvasFinishTest, LeavingEarlyStillPaysExactlyTheReward) {
     finished(3, "en", 1200, 7);
     open();
     run(c.leaveAfter);
-    const int before = coins();
+    EXPECT_EQ(coins(), 50) << "stored when decided";
+    const int before = std::stoi(text("TextCoins"));
     if (c.someLanded)
       EXPECT_GT(before, 40);
     else

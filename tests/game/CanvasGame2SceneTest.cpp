@@ -5,14 +5,14 @@
 
 #include <string>
 
+#include "core/ColorUtil.h"
+#include "core/GamePref.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame2.h"
-#include "game/GamePref.h"
-#include "shell/ColorUtil.h"
 #include "shell/HighContrast.h"
 #include "tests/game/CanvasGameTestWorld.h"
 

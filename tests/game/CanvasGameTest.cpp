@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "game/CanvasGame.h"
-#include "game/GamePref.h"
 #include "game/PriceRandom.h"
 #include "game/Timer.h"
-#include "language/Idioma.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {

@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.h"
 #include "catalogue/ReadFromResources.h"
+#include "core/Idioma.h"
 #include "engine/AppInfo.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -25,7 +26,6 @@
 #include "game/CanvasGame.h"
 #include "game/CanvasGame2.h"
 #include "game/Frases.h"
-#include "language/Idioma.h"
 
 namespace valomir::testing {
 

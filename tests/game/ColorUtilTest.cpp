@@ -1,10 +1,10 @@
 // Colour texts and the button colour states derived from one colour.
 #include <gtest/gtest.h>
 
+#include "core/ColorUtil.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "shell/ColorUtil.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

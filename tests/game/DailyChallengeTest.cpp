@@ -6,8 +6,8 @@
 #include <iterator>
 #include <set>
 
+#include "core/GamePref.h"
 #include "game/DailyChallenge.h"
-#include "game/GamePref.h"
 #include "game/PriceRandom.h"
 #include "tests/game/GameBaseFixture.h"
 

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "catalogue/ReadFromResources.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
@@ -20,9 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
-#include "language/Idioma.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 #include "tests/support/TestServices.h"
 
 namespace valomir::test {

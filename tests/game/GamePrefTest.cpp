@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

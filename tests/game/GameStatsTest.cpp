@@ -2,7 +2,7 @@
 // mode, the closeness and bias of typed prices per category, the bounded history.
 #include <gtest/gtest.h>
 
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "game/GameStats.h"
 #include "game/StatsScreen.h"
 #include "tests/game/GameBaseFixture.h"

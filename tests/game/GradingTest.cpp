@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -16,11 +18,9 @@
 #include "engine/Text.h"
 #include "game/CanvasGame.h"
 #include "game/Frases.h"
-#include "game/GamePref.h"
 #include "game/MoveEffect.h"
 #include "game/PriceRandom.h"
 #include "game/Timer.h"
-#include "language/Idioma.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {

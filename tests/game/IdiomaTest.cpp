@@ -2,8 +2,8 @@
 // header columns, reloads that keep earlier texts, upper case in every script we ship.
 #include <gtest/gtest.h>
 
-#include "language/Idioma.h"
-#include "language/TextCase.h"
+#include "core/Idioma.h"
+#include "core/TextCase.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

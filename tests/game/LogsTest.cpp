@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "shell/Logs.h"
+#include "core/Logs.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/GamePref.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
+#include "core/SceneManagerLumor.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
@@ -16,11 +20,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "game/CanvasSelectcategory.h"
-#include "game/GamePref.h"
-#include "game/SceneManagerLumor.h"
 #include "game/buttonCategory.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "core/GamePref.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "game/GamePref.h"
 #include "services/GPSID.h"
 #include "services/LocalGamesProvider.h"
 #include "services/PlayGames.h"

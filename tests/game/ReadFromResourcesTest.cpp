@@ -5,7 +5,7 @@
 #include <set>
 
 #include "catalogue/ReadFromResources.h"
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "coins/CoinsHelper.h"
+#include "core/Idioma.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
-#include "language/Idioma.h"
 #include "shell/HighContrast.h"
 #include "tests/game/CanvasGameTestWorld.h"
 

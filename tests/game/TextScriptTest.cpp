@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "core/TextScript.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "language/TextScript.h"
 #include "language/TextScriptNew.h"
 #include "tests/game/GameBaseFixture.h"
 

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -45,11 +47,9 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "services/DialogNotification.h"
 #include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
-#include "shell/Logs.h"
 
 extern char** environ;
 

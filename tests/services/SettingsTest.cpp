@@ -1,5 +1,6 @@
 // Build settings: typed reads with defaults, malformed files, secrets kept out of the log.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,4 +115,61 @@ TEST(Settings, FromJsonRegistersSecretsAndRefusesNonObjects) {
   auto empty = engine::Settings::fromJson(nlohmann::json::array({1, 2}), log);
   EXPECT_FALSE(empty.has("n"));
   EXPECT_EQ(log.takeRecent().size(), 1u);
+}
+
+// Files that the JSON reader refuses in other ways than a syntax error: each gives the
+// build's defaults and one line, and never an exception out of load().
+TEST_F(SettingsFile, ValuesTheReaderCannotHoldGiveDefaultsAndOneLine) {
+  const char* texts[] = {
+      R"({"notificationTimeoutMs": 1e400})",  // too large for a double
+      R"({"notificationTimeoutMs": -1e400})", R"({"isOffline": false, "x": 1E999999999})",
+      "{\"companyName\": \"\xff\xfe\"}",  // not UTF-8
+  };
+  for (const char* text : texts) {
+    engine::Log log;
+    log.setStderrLevel(engine::LogLevel::Error);
+    const auto file = write(text);
+    engine::Settings settings;
+    EXPECT_NO_THROW(settings = engine::Settings::load(file, log)) << text;
+    EXPECT_FALSE(settings.has("notificationTimeoutMs")) << text;
+    EXPECT_FALSE(settings.has("isOffline")) << text;
+    EXPECT_EQ(log.all().size(), 1u) << text;
+  }
+}
+
+// Known settings of the wrong type or outside their range are dropped with one line that
+// names them, so every reader sees the build's default; the rest of the file still counts.
+TEST_F(SettingsFile, KnownSettingsAreCheckedForTypeAndRange) {
+  auto settings = engine::Settings::load(
+      write(R"({"notificationTimeoutMs": 0, "liveConnectTimeoutMs": 99999999999,
+               "liveTotalTimeoutMs": "15000", "isOffline": 1, "isDebugLumor": true,
+               "companyName": 7, "supportMail": "help@example.invalid",
+               "liveScheme": "https", "notificationTimeoutMs2": 0})"),
+      log_);
+  for (const char* dropped : {"notificationTimeoutMs", "liveConnectTimeoutMs", "liveTotalTimeoutMs",
+                              "isOffline", "companyName"})
+    EXPECT_FALSE(settings.has(dropped)) << dropped;
+  EXPECT_TRUE(settings.getBool("isDebugLumor", false));
+  EXPECT_EQ(settings.getString("supportMail"), "help@example.invalid");
+  EXPECT_TRUE(settings.has("notificationTimeoutMs2"));  // not a setting of ours: kept as is
+  const auto lines = log_.all();
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* named : {"notificationTimeoutMs", "liveConnectTimeoutMs", "isOffline"})
+    EXPECT_NE(lines[0].find(named), std::string::npos) << lines[0];
+
+  engine::Log quiet;
+  auto good = engine::Settings::load(
+      write(R"({"notificationTimeoutMs": 3000, "liveConnectTimeoutMs": 50})"), quiet);
+  EXPECT_EQ(good.getInt("notificationTimeoutMs", 0), 3000);
+  EXPECT_EQ(good.getInt("liveConnectTimeoutMs", 0), 50);
+  EXPECT_TRUE(quiet.all().empty());
+}
+
+// Only a regular file is read: a FIFO in its place must not block the start.
+TEST_F(SettingsFile, AFifoIsNotRead) {
+  const auto fifo = dir_ / "settings.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto settings = engine::Settings::load(fifo, log_);  // would block forever in open()
+  EXPECT_FALSE(settings.has("isOffline"));
+  EXPECT_EQ(log_.all().size(), 1u);
 }

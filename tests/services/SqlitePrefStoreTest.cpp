@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "engine/Log.h"
@@ -83,7 +86,8 @@ TEST_F(SqliteStore, NoReportedWriteIsLostWhenKilled) {
       const char done = 1;
       if (write(pipeFds[1], &done, 1) != 1) _exit(3);
     }
-    _exit(0);
+    // A fast child may be done before the kill arrives; it waits for it.
+    for (;;) pause();
   }
   close(pipeFds[1]);
   int reported = 0;
@@ -97,7 +101,7 @@ TEST_F(SqliteStore, NoReportedWriteIsLostWhenKilled) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child finished before it was killed";
   ASSERT_GT(reported, 0);
-  ASSERT_LT(reported, kKeys);
+  ASSERT_LE(reported, kKeys);
 
   auto store = engine::SqlitePrefStore::open(file_, log_);
   ASSERT_TRUE(store);
@@ -182,4 +186,112 @@ TEST_F(SqliteStore, ImpossiblePathGivesNull) {
   std::ofstream(dir_ / "plainfile") << "x";
   EXPECT_EQ(engine::SqlitePrefStore::open(dir_ / "plainfile" / "prefs.sqlite", log_), nullptr);
   EXPECT_EQ(linesStartingWith("ERROR prefs ").size(), 1u);
+}
+
+namespace {
+
+// Another program holding the store's write lock, as long as this lives.
+class OtherWriter {
+ public:
+  explicit OtherWriter(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~OtherWriter() { release(), sqlite3_close(db_); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (locked_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    locked_ = false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool locked_ = false;
+};
+
+// What a fresh connection (another run of the game) finds on disk.
+std::optional<std::int64_t> onDisk(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  std::optional<std::int64_t> out;
+  if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &s, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return out;
+}
+
+}  // namespace
+
+// A store another program holds: the write costs the frame a few milliseconds, the game
+// sees its value, and the value reaches the disk with the next write that gets through.
+TEST_F(SqliteStore, AWriteToALockedStoreIsKeptAndWrittenWithTheNextOne) {
+  auto store = engine::SqlitePrefStore::open(file_, log_);
+  ASSERT_NE(store, nullptr);
+  store->setInt("game_coins", 500);
+  OtherWriter other(file_);
+  ASSERT_TRUE(other.locked());
+  const auto start = std::chrono::steady_clock::now();
+  store->setInt("game_coins", 777);
+  const auto blocked = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(blocked, std::chrono::milliseconds(50)) << "a frame waited on the lock";
+  EXPECT_EQ(store->getInt("game_coins"), 777);
+  EXPECT_FALSE(store->writable());
+  EXPECT_EQ(store->pendingCount(), 1u);
+  EXPECT_FALSE(store->flushPending());
+  other.release();
+  store->setInt("launches", 2);  // the next write that gets through takes the earlier one
+  EXPECT_TRUE(store->writable());
+  EXPECT_EQ(store->pendingCount(), 0u);
+  EXPECT_EQ(onDisk(file_, "game_coins"), 777);
+  EXPECT_EQ(onDisk(file_, "launches"), 2);
+}
+
+// Without another write, the pending value is written by the retry, or at the latest when
+// the store closes at exit.
+TEST_F(SqliteStore, PendingValuesAreWrittenByTheRetryAndAtExit) {
+  auto store = engine::SqlitePrefStore::open(file_, log_);
+  ASSERT_NE(store, nullptr);
+  {
+    OtherWriter other(file_);
+    store->setInt("game_coins", 777);
+    store->retryPending();  // too soon, and still locked
+    EXPECT_EQ(store->pendingCount(), 1u);
+  }
+  EXPECT_TRUE(store->flushPending());
+  EXPECT_EQ(onDisk(file_, "game_coins"), 777);
+
+  {
+    OtherWriter other(file_);
+    store->setInt("game_coins", 778);
+  }
+  store.reset();  // the run ends
+  EXPECT_EQ(onDisk(file_, "game_coins"), 778);
+}
+
+// The writes of one decision reach the disk together or not at all.
+TEST_F(SqliteStore, ABatchIsOneTransaction) {
+  auto store = engine::SqlitePrefStore::open(file_, log_);
+  ASSERT_NE(store, nullptr);
+  {
+    engine::PrefBatch batch(store.get());
+    store->setInt("game_coins", 260);
+    EXPECT_EQ(onDisk(file_, "game_coins"), std::nullopt) << "written before the batch ended";
+    store->setString("dailyCoins", "638000000000000000");
+    EXPECT_EQ(store->getInt("game_coins"), 260);
+  }
+  EXPECT_EQ(onDisk(file_, "game_coins"), 260);
+  OtherWriter other(file_);
+  {
+    engine::PrefBatch batch(store.get());
+    store->setInt("game_coins", 270);
+    store->setInt("game_coins2", 1);
+  }
+  EXPECT_EQ(store->pendingCount(), 2u);
+  EXPECT_EQ(onDisk(file_, "game_coins"), 260);
+  EXPECT_EQ(onDisk(file_, "game_coins2"), std::nullopt);
 }

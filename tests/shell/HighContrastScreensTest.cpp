@@ -9,6 +9,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandLine.h"
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,7 +17,6 @@
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
 #include "shell/HighContrast.h"
 #include "shell/HighContrastToggle.h"

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "core/ColorUtil.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "shell/ColorUtil.h"
 #include "shell/HighContrast.h"
 #include "tests/shell/ShellWorld.h"
 

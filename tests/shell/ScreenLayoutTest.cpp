@@ -11,11 +11,11 @@
 
 #include "app/AppContext.h"
 #include "app/CommandLine.h"
+#include "core/Idioma.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "app/AppContext.h"
 #include "app/CommandLine.h"
+#include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -19,7 +20,6 @@
 #include "engine/Scene.h"
 #include "engine/Speech.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
 #include "shell/AspectUtility.h"
 #include "shell/ButtonDropdown.h"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -29,13 +31,12 @@
 #include "engine/Settings.h"
 #include "engine/Speech.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 #include "language/TextToSpeechLumor.h"
 #include "shell/AspectUtility.h"
-#include "shell/Logs.h"
 #include "tests/support/TestServices.h"
 
 namespace valomir {
+void registerCoreComponents(engine::ComponentRegistry& registry);
 void registerShellComponents(engine::ComponentRegistry& registry);
 void registerLanguageComponents(engine::ComponentRegistry& registry);
 }  // namespace valomir
@@ -121,6 +122,7 @@ class World : public testing::Test, public testsupport::TestServices {
     ctx.speech = &speech;
     install();
     eng = std::make_unique<engine::Engine>(ctx);
+    valomir::registerCoreComponents(eng->registry());
     valomir::registerShellComponents(eng->registry());
     valomir::registerLanguageComponents(eng->registry());
     resources.texts["string"] = kStrings;

@@ -165,6 +165,23 @@ class DriverProcess {
   json log() { return ok({{"cmd", "log"}})["lines"]; }
   // Asks the game to end.
   void quit() { ok({{"cmd", "quit"}}); }
+  // Sends `signal` and waits at most `seconds` for the game to end. Its wait status, or -1
+  // when it was still running (it is then killed).
+  int signalAndWait(int signal, double seconds) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < seconds * 100 && (done = waitpid(pid_, &status, WNOHANG)) == 0; ++i)
+      usleep(10000);
+    if (done == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      status = -1;
+    }
+    pid_ = -1;
+    return status;
+  }
 
  private:
   pid_t pid_ = -1;

@@ -4,7 +4,7 @@
 // application facts, all wired into one context. Fixtures, benchmarks and fuzz targets
 // build their own worlds on it and add what is theirs.
 //
-// Index: whiteSprite · MemoryResources · TestServices (wiring, log queries)
+// Index: TestServices (wiring, log queries); MemoryResources is engine/MemoryResources.h
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/MemoryResources.h"
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -27,63 +28,9 @@
 
 namespace testsupport {
 
-// A 1x1 white picture carrying `name`.
-inline engine::SpritePtr whiteSprite(const std::string& name) {
-  auto s = std::make_shared<engine::Sprite>();
-  s->name = name;
-  s->image.width = s->image.height = 1;
-  s->image.rgba = {255, 255, 255, 255};
-  return s;
-}
-
-// Resources from memory: texts, scene and template files, pictures and sounds by name.
-// What is not in the maps is missing, unless a switch below sends it elsewhere.
-class MemoryResources : public engine::Resources {
- public:
-  std::map<std::string, std::string> texts;          // text resources by name
-  std::map<std::string, std::string> scenes;         // scene and template files by name
-  std::map<std::string, engine::SpritePtr> sprites;  // pictures by name
-  std::map<std::string, engine::SoundPtr> sounds;    // sounds by name
-  // A scene file not in `scenes` is read from the game's assets/templates folder.
-  bool templatesFromAssets = false;
-  // A picture not in `sprites` exists anyway: a 1x1 white one carrying its name.
-  bool anySprite = false;
-  // Fonts are the game's own, from the assets/fonts folder.
-  bool fontsFromAssets = false;
-
-  std::optional<std::string> text(const std::string& name) override {
-    auto it = texts.find(name);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
-  }
-  engine::SpritePtr sprite(const std::string& name) override {
-    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
-    if (!anySprite) return nullptr;
-    return sprites[name] = whiteSprite(name);
-  }
-  engine::SoundPtr sound(const std::string& name) override {
-    auto it = sounds.find(name);
-    return it == sounds.end() ? nullptr : it->second;
-  }
-  std::optional<std::string> sceneFile(const std::string& name) override {
-    if (auto it = scenes.find(name); it != scenes.end()) return it->second;
-    if (!templatesFromAssets) return std::nullopt;
-    std::ifstream in(std::filesystem::path(VALOMIR_SOURCE_ASSETS_DIR) / "templates" /
-                     (name + ".json"));
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
-  std::filesystem::path fontFile(const std::string& name) override {
-    if (!fontsFromAssets) return {};
-    auto file = std::filesystem::path(VALOMIR_SOURCE_ASSETS_DIR) / "fonts" / (name + ".ttf");
-    return std::filesystem::exists(file) ? file : std::filesystem::path{};
-  }
-
-  // Registers a 1x1 white picture under `name`.
-  void addSprite(const std::string& name) { sprites[name] = whiteSprite(name); }
-};
+// In-memory resources live in the engine (fuzz targets and benchmarks use them too).
+using engine::MemoryResources;
+using engine::whiteSprite;
 
 // The services, wired into `ctx` on construction; the world adds its resources (and
 // whatever else it has) with use() and makes the context current with install().

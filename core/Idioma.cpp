@@ -1,8 +1,11 @@
-#include "language/Idioma.h"
+#include "core/Idioma.h"
 
 #include <string_view>
 #include <vector>
 
+#include "core/Logs.h"
+#include "core/TextCase.h"
+#include "core/TextScript.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Context.h"
@@ -12,9 +15,6 @@
 #include "engine/PrefStore.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
-#include "language/TextCase.h"
-#include "language/TextScript.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

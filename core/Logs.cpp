@@ -1,4 +1,4 @@
-#include "shell/Logs.h"
+#include "core/Logs.h"
 
 #include "engine/Context.h"
 #include "engine/Log.h"

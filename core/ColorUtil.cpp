@@ -1,11 +1,11 @@
-#include "shell/ColorUtil.h"
+#include "core/ColorUtil.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -1,4 +1,4 @@
-#include "language/TextCase.h"
+#include "core/TextCase.h"
 
 namespace valomir {
 

@@ -1,9 +1,9 @@
-#include "game/GamePref.h"
+#include "core/GamePref.h"
 
+#include "core/Idioma.h"
+#include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/PrefStore.h"
-#include "language/Idioma.h"
-#include "shell/Logs.h"
 
 namespace valomir {
 

@@ -1,13 +1,13 @@
-#include "game/SceneManagerLumor.h"
+#include "core/SceneManagerLumor.h"
 
 #include <charconv>
 
+#include "core/GamePref.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/GamePref.h"
 
 namespace valomir {
 

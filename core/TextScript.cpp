@@ -1,9 +1,9 @@
-#include "language/TextScript.h"
+#include "core/TextScript.h"
 
+#include "core/Idioma.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "language/Idioma.h"
 
 namespace valomir {
 
