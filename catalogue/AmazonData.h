@@ -14,10 +14,13 @@ namespace valomir {
 
 class AmazonData {
  public:
+  // The id of a row whose browse node is not known: empty, never sent.
+  static constexpr const char* kUnknownId = "";
   // One browse node: its id (decimal digits, sent unchanged) and its description.
   struct Node {
-    std::string id;    // browse node id, up to 11 digits
+    std::string id;    // browse node id, up to 11 digits; kUnknownId when not known
     std::string desc;  // shown to the player as the category text, up to 55 characters
+    bool known() const { return !id.empty(); }
   };
   // A category's browse nodes in one marketplace; a position is an index from 0.
   using NodeTable = std::vector<Node>;
@@ -79,7 +82,8 @@ class AmazonData {
   // The node table of category number `category` (1..20) in the marketplace of `idioma`;
   // null for a number outside 1..20.
   static const NodeTable* getNodeBrowse(const std::string& idioma, int category);
-  // The node id at `browseNodePosition`; none without a table or outside it.
+  // The node id at `browseNodePosition` (kUnknownId for a row whose id is not known); none
+  // without a table or outside it.
   static std::optional<std::string> getNodeBrowseId(const std::string& idioma, int category,
                                                     int browseNodePosition);
   // The description at `browseNodePosition`; none without a table or outside it.

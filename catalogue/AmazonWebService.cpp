@@ -113,7 +113,7 @@ bool AmazonWebService::loadSettings() {
   unavailableLogged_ = false;
   publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
   scheme = "https";
-  httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES};
+  httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES, {}};
   if (!engine::hasContext() || !engine::context().settings) {
     unavailableReason_ = "no settings";
   } else {
@@ -204,7 +204,8 @@ bool AmazonWebService::hasProducts(int category, const std::string& lang) {
 
 std::optional<Item> AmazonWebService::getItemRandom(int category, const std::string& i) {
   try {
-    for (;;) {
+    int failuresLeft = MAX_ATTEMPTS;
+    for (int search = 0; search < MAX_SEARCHES; ++search) {
       if (abandoned()) {
         log(engine::LogLevel::Debug, "AmazonWebService: draw abandoned");
         return std::nullopt;
@@ -223,6 +224,7 @@ std::optional<Item> AmazonWebService::getItemRandom(int category, const std::str
       }
       const std::string searchIndex = AmazonData::getCategory(idioma, drawn - 1).value_or("");
       const int position = getRandomNode(drawn);
+      // A row whose node id is not known searches the index for its description instead.
       const std::string browseNode =
           AmazonData::getNodeBrowseId(idioma, drawn, position).value_or("");
       const std::string browseNodeDesc =
@@ -230,9 +232,14 @@ std::optional<Item> AmazonWebService::getItemRandom(int category, const std::str
       const auto [page, posicio] = getPaginaPosicioItem(10);
       const std::string sort = AmazonData::getSort(idioma, drawn);
 
-      std::optional<std::string> document = getXmlFromWebService(
-          queryItemSearch(searchIndex, sort, std::to_string(page), browseNode));
-      if (!document) return std::nullopt;
+      std::optional<std::string> document =
+          fetch(queryItemSearch(searchIndex, sort, std::to_string(page), browseNode,
+                                browseNode.empty() ? browseNodeDesc : ""),
+                failuresLeft);
+      if (!document) {
+        if (!abandoned()) drawFailed(false);
+        return std::nullopt;
+      }
       if (document->empty()) {
         log(engine::LogLevel::Debug, "ERROR, la pàgina no existeix");
         continue;
@@ -245,13 +252,36 @@ std::optional<Item> AmazonWebService::getItemRandom(int category, const std::str
       }
       if (item) {
         addAsin(item->asin());
+        failedDraws.store(0);
         return item;
       }
     }
+    log(engine::LogLevel::Warning,
+        "AmazonWebService: no usable product in " + std::to_string(MAX_SEARCHES) + " searches");
+    drawFailed(true);
+    return std::nullopt;
   } catch (const std::exception& e) {
     log(engine::LogLevel::Error, std::string("Es Controlat: ") + e.what());
+    if (!abandoned()) drawFailed(true);
     return std::nullopt;
   }
+}
+
+void AmazonWebService::drawFailed(bool paceNext) {
+  ++failedDraws;
+  // Answers that keep giving nothing usable slow the next draw down like a refusal would.
+  if (paceNext) backoff.failed(jitter(), std::nullopt);
+}
+
+bool AmazonWebService::isFailing() {
+  return failedDraws.load() >= FAILED_DRAWS_BEFORE_OFFER ||
+         backoff.remaining() > std::chrono::duration_cast<LiveBackoff::Clock::duration>(
+                                   std::chrono::duration<double>(LONG_WAIT_SECONDS));
+}
+
+double AmazonWebService::jitter() {
+  std::mt19937 generator = LiveRandom::newGenerator();
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
 
 int AmazonWebService::drawCategory() {
@@ -300,13 +330,17 @@ std::pair<int, int> AmazonWebService::paginaPosicio(int a) {
 
 std::string AmazonWebService::queryItemSearch(const std::string& searchIndex,
                                               const std::string& sort, const std::string& page,
-                                              const std::string& browseNode) {
+                                              const std::string& browseNode,
+                                              const std::string& keywords) {
+  // The service wants a node or keywords; an empty BrowseNode would be refused.
+  const std::string node = browseNode.empty() ? "" : param("BrowseNode", browseNode) + "&";
+  const std::string words = keywords.empty() ? "" : param("Keywords", keywords) + "&";
   return param("AWSAccessKeyId", publicKey) + "&" + param("AssociateTag", getAssociateTag()) + "&" +
-         param("Available", "Available") + "&" + param("BrowseNode", browseNode) + "&" +
-         param("ItemPage", page) + "&" + param("MerchantId", "Amazon") + "&" +
-         param("Operation", "ItemSearch") + "&" + param("ResponseGroup", "Large") + "&" +
-         param("SearchIndex", searchIndex) + "&" + param("Service", "AWSECommerceService") + "&" +
-         param("Sort", sort) + "&" + param("Timestamp", timestamp());
+         param("Available", "Available") + "&" + node + param("ItemPage", page) + "&" + words +
+         param("MerchantId", "Amazon") + "&" + param("Operation", "ItemSearch") + "&" +
+         param("ResponseGroup", "Large") + "&" + param("SearchIndex", searchIndex) + "&" +
+         param("Service", "AWSECommerceService") + "&" + param("Sort", sort) + "&" +
+         param("Timestamp", timestamp());
 }
 
 std::string AmazonWebService::queryItemLookup(const std::string& itemId,
@@ -350,31 +384,64 @@ std::string AmazonWebService::addSignatureToQuery(const std::string& query) {
 }
 
 std::optional<std::string> AmazonWebService::getXmlFromWebService(const std::string& query) {
+  int failuresLeft = MAX_ATTEMPTS;
+  return fetch(query, failuresLeft);
+}
+
+std::optional<std::string> AmazonWebService::fetch(const std::string& query, int& failuresLeft) {
+  engine::Http* http = client();
+  if (http == nullptr) {
+    log(engine::LogLevel::Error, "AmazonWebService: no HTTP client");
+    return std::nullopt;
+  }
   const std::string url = addSignatureToQuery(query);
   // Host and operation only: the address carries the signature.
   const std::string what = queryValue(query, "Operation") +
                            (AmazonData::isUS(idioma) ? " (US marketplace)" : " (ES marketplace)");
   log(engine::LogLevel::Debug, "AmazonWebService: " + what);
-  int failures = 0;
-  while (failures < MAX_ATTEMPTS) {
-    if (abandoned()) return std::nullopt;
-    engine::CurlHttp client;
-    engine::HttpResponse response = client.get(url, httpOptions);
-    if (response.ok) return std::move(response.body);
-    ++failures;
+  const std::stop_token stop = stopToken();
+  while (failuresLeft > 0) {
+    if (abandoned() || !backoff.waitTurn(stop)) return std::nullopt;
+    engine::HttpOptions options = httpOptions;
+    options.stop = stop;
+    ++requestsSent;
+    engine::HttpResponse response = http->get(url, options);
+    if (response.cancelled) return std::nullopt;
+    if (response.ok) {
+      if (backoff.streak() > 0)
+        log(engine::LogLevel::Info, "AmazonWebService: the service answers again");
+      backoff.succeeded();
+      return std::move(response.body);
+    }
+    --failuresLeft;
     std::string message = scrub(response.error, url, query);
     if (response.status >= 400 && !response.body.empty()) {
       // The service names its refusal (SignatureDoesNotMatch, RequestThrottled...).
       if (auto doc = engine::Xml::parse(response.body)) {
         const std::string code = doc->first("//*[local-name()='Code']", {});
-        if (!code.empty()) message += " (" + code + ")";
+        if (!code.empty() && code.size() < 80) message += " (" + code + ")";
       }
     }
-    log(engine::LogLevel::Error, message + " intents: " + std::to_string(failures));
+    backoff.failed(jitter(), response.retryAfterSeconds > 0
+                                 ? std::optional<double>(response.retryAfterSeconds)
+                                 : std::nullopt);
+    noteFailure(message);
   }
-  log(engine::LogLevel::Error,
-      "AmazonWebService: " + what + " gave up after " + std::to_string(MAX_ATTEMPTS) + " attempts");
+  log(engine::LogLevel::Debug, "AmazonWebService: " + what + " gave up after " +
+                                   std::to_string(MAX_ATTEMPTS) + " failed requests");
   return std::nullopt;
+}
+
+void AmazonWebService::noteFailure(const std::string& message) {
+  // The first failure of the run with its reason; then only a count, at 2, 4, 8... failures,
+  // so a service that stays down costs a few lines a day.
+  const long n = ++failedRequests;
+  if (n == 1) {
+    log(engine::LogLevel::Error, message + " intents: 1 (later failures of this run are counted)");
+  } else if ((n & (n - 1)) == 0) {
+    log(engine::LogLevel::Warning, "AmazonWebService: " + std::to_string(n) +
+                                       " failed requests in this run (latest: " + message + ")");
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -413,9 +480,11 @@ std::optional<Item> AmazonWebService::getItem(const std::string& XMLItemSearch, 
     log(engine::LogLevel::Error, "*ERROR: " + asin);
     return std::nullopt;
   };
-  if (asin.empty() || esRepetit(asin)) {
+  if (asin.empty() || esRepetit(asin) || avoided(asin)) {
+    // Never the answer itself: it is large and echoes the request.
     log(engine::LogLevel::Debug,
-        "REPETIT o NULL: \n" + redactAnswer(XMLItemSearch) + "\n" + std::to_string(posicio));
+        "REPETIT o NULL: " + (asin.empty() ? std::string("no item") : asin) + " at " +
+            std::to_string(posicio));
     return fail();
   }
   if (isKindle(XMLItemSearch, asin, posicio)) return fail();
@@ -448,10 +517,11 @@ std::optional<Item> AmazonWebService::getItem(const std::string& XMLItemSearch, 
 
   if (detail.empty() || title.empty() || amount.empty() || formatted.empty() || currency.empty() ||
       image.empty()) {
-    log(engine::LogLevel::Error,
-        "FALTA ALGUN PARÀMETRE\nDetailPageURL: " + detail + "\ntitol: " + title +
-            "\npreu: " + amount + "\npreuFormatat: " + formatted + "\ncurrency: " + currency +
-            "\nimatge: " + image + "\n" + redactAnswer(XMLItemSearch) + "\n\n\n");
+    auto cut = [](const std::string& value) { return value.substr(0, 120); };
+    log(engine::LogLevel::Error, "FALTA ALGUN PARÀMETRE\nDetailPageURL: " + cut(detail) +
+                                     "\ntitol: " + cut(title) + "\npreu: " + cut(amount) +
+                                     "\npreuFormatat: " + cut(formatted) +
+                                     "\ncurrency: " + cut(currency) + "\nimatge: " + cut(image));
     return fail();
   }
   const float preu = readAmount(amount) / 100.0f;
@@ -520,9 +590,15 @@ void AmazonWebService::reset() {
   idioma.clear();
   lastASINS.clear();
   lastNodeBrowses.clear();
+  backoff.reset();
+  failedDraws.store(0);
+  failedRequests.store(0);
+  requestsSent.store(0);
+  shippedListsChosen.store(false);
+  offerMade = false;
   publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
   scheme = "https";
-  httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES};
+  httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES, {}};
   settingsLoaded_ = false;
   unavailableLogged_ = false;
   unavailableReason_.clear();
@@ -531,12 +607,14 @@ void AmazonWebService::reset() {
 // ---------------------------------------------------------------------------------------
 // Running a draw on a loader thread
 
-AmazonWebService::DrawScope::DrawScope(Sink sink, std::int64_t utcMicrosAtStart,
-                                       const std::atomic<bool>* abandoned)
+AmazonWebService::DrawScope::DrawScope(Sink sink, std::int64_t utcMicrosAtStart, engine::Http* http,
+                                       std::stop_token stop, std::vector<std::string> avoid)
     : sink_(std::move(sink)),
       utcMicrosAtStart_(utcMicrosAtStart),
       steadyAtStart_(steadyMicros()),
-      abandoned_(abandoned),
+      http_(http),
+      stop_(std::move(stop)),
+      avoid_(std::move(avoid)),
       previous_(currentScope) {
   currentScope = this;
 }
@@ -575,8 +653,22 @@ void AmazonWebService::log(engine::LogLevel level, const std::string& rawMessage
 }
 
 bool AmazonWebService::abandoned() {
-  return currentScope && currentScope->abandoned_ &&
-         currentScope->abandoned_->load(std::memory_order_acquire);
+  return currentScope && currentScope->stop_.stop_requested();
+}
+
+std::stop_token AmazonWebService::stopToken() {
+  return currentScope ? currentScope->stop_ : std::stop_token{};
+}
+
+engine::Http* AmazonWebService::client() {
+  if (currentScope) return currentScope->http_;
+  return engine::hasContext() ? engine::context().http : nullptr;
+}
+
+bool AmazonWebService::avoided(const std::string& asin) {
+  if (!currentScope) return false;
+  const auto& avoid = currentScope->avoid_;
+  return std::find(avoid.begin(), avoid.end(), asin) != avoid.end();
 }
 
 std::int64_t AmazonWebService::nowMicros() {

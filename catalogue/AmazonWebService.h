@@ -9,6 +9,12 @@
 // unavailable and says so once. At most one draw runs at a time (ItemLoader sees to it), so
 // the class-wide state needs no lock.
 //
+// A polite client: after a refused or failed request the next one waits (LiveBackoff, shared
+// by every draw of the run); a draw gives up after a few failed requests or a few searches
+// without a usable item; the first failure of a run is logged with its reason, later ones
+// only as a count, and no answer body is ever logged. Every request goes through the HTTP
+// client of the engine's context and ends at once when its draw is stopped.
+//
 // Sections: names and limits; class-wide state and settings; the draw; requests, signing
 // and fetch; reading answers; recent lists; running a draw on a loader thread.
 #pragma once
@@ -17,11 +23,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "catalogue/Item.h"
+#include "catalogue/LiveBackoff.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 
@@ -45,17 +53,31 @@ class AmazonWebService {
   static constexpr const char* SETTING_CONNECT_TIMEOUT = "liveConnectTimeoutMs";
   // Total time-out of each request in milliseconds (default 15000).
   static constexpr const char* SETTING_TOTAL_TIMEOUT = "liveTotalTimeoutMs";
-  // Failed attempts after which a fetch gives up.
-  static constexpr int MAX_ATTEMPTS = 100;
+  // Failed requests after which a draw gives up (each after its back-off wait).
+  static constexpr int MAX_ATTEMPTS = 3;
+  // Searches of one draw: the first and its start-overs after answers without a usable item.
+  static constexpr int MAX_SEARCHES = 8;
+  // Failed draws in a row after which the game offers to go on with the shipped lists.
+  static constexpr int FAILED_DRAWS_BEFORE_OFFER = 2;
+  // A back-off wait longer than this (a long Retry-After) makes the catalogue count as down.
+  static constexpr double LONG_WAIT_SECONDS = 30;
   static constexpr std::size_t MAX_LAST_ASINS = 9;  // entries kept in lastASINS
   static constexpr std::size_t MAX_LAST_NODES = 3;  // entries kept in lastNodeBrowses
   // Largest answer read; the XML parser refuses larger ones too.
   static constexpr std::size_t MAX_ANSWER_BYTES = 4u << 20;
 
   // --- class-wide state ---
-  static inline std::string idioma;                  // language of the current draw
-  static inline std::vector<std::string> lastASINS;  // delivered most recently, oldest first
-  static inline std::vector<int> lastNodeBrowses;    // node positions drawn last, oldest first
+  static inline std::string idioma;                   // language of the current draw
+  static inline std::vector<std::string> lastASINS;   // delivered most recently, oldest first
+  static inline std::vector<int> lastNodeBrowses;     // node positions drawn last, oldest first
+  static inline LiveBackoff backoff;                  // the pace of requests, for the whole run
+  static inline std::atomic<int> failedDraws{0};      // draws in a row that ended with nothing
+  static inline std::atomic<long> failedRequests{0};  // requests of the run that failed
+  static inline std::atomic<long> requestsSent{0};    // requests of the run sent
+  // The player chose to go on with the shipped lists for the rest of the run.
+  static inline std::atomic<bool> shippedListsChosen{false};
+  // The offer to go on with the shipped lists was made in this run (main thread only).
+  static inline bool offerMade = false;
 
   // --- class-wide settings (read from the engine's settings; see loadSettings) ---
   static inline std::string publicKey;       // access key id, sent as AWSAccessKeyId
@@ -65,7 +87,7 @@ class AmazonWebService {
   static inline std::string localPointUS;    // endpoint host[:port] for "en"
   static inline std::string localPointES;    // endpoint host[:port] for every other language
   static inline std::string scheme = "https";
-  static inline engine::HttpOptions httpOptions{5000, 15000, MAX_ANSWER_BYTES};
+  static inline engine::HttpOptions httpOptions{5000, 15000, MAX_ANSWER_BYTES, {}};
 
   // Reads the settings of the engine's context into the class-wide values (only while no
   // draw runs). Returns isAvailable(); an unavailable source is logged once, by name of
@@ -78,6 +100,9 @@ class AmazonWebService {
   // Whether a live draw of `category` can give products in the marketplace of `lang`: the
   // source is available and the category is 0 (all) or has browse nodes there.
   static bool hasProducts(int category, const std::string& lang);
+  // Whether the online catalogue looks down: FAILED_DRAWS_BEFORE_OFFER draws in a row gave
+  // nothing, or the service asked to wait longer than LONG_WAIT_SECONDS.
+  static bool isFailing();
 
   // --- the draw ---
   // A random product of `category` (1..20; 0 draws a category with nodes) in the
@@ -93,9 +118,11 @@ class AmazonWebService {
   static std::pair<int, int> paginaPosicio(int a);
 
   // --- requests, signing and fetch ---
-  // The unsigned ItemSearch query, parameters in canonical (byte) order.
+  // The unsigned ItemSearch query, parameters in canonical (byte) order. Without a browse
+  // node (an empty one) the search index is searched for `keywords` instead.
   static std::string queryItemSearch(const std::string& searchIndex, const std::string& sort,
-                                     const std::string& page, const std::string& browseNode);
+                                     const std::string& page, const std::string& browseNode,
+                                     const std::string& keywords = "");
   // The unsigned ItemLookup query of one item.
   static std::string queryItemLookup(const std::string& itemId, const std::string& responseGroup);
   // The unsigned BrowseNodeLookup query of one node.
@@ -108,7 +135,8 @@ class AmazonWebService {
   static std::string signature(const std::string& host, const std::string& query);
   // The signed request address of `query` at the current marketplace's endpoint.
   static std::string addSignatureToQuery(const std::string& query);
-  // The answer body of `query` (signed once), or none after MAX_ATTEMPTS failures.
+  // The answer body of `query` (signed once), or none after MAX_ATTEMPTS failures or when
+  // the draw is stopped. Each request waits for its turn (backoff) first.
   static std::optional<std::string> getXmlFromWebService(const std::string& query);
 
   // --- reading answers ---
@@ -142,13 +170,15 @@ class AmazonWebService {
 
   // --- running a draw on a loader thread ---
   // While alive on a thread, the draws there log through `sink` instead of the game log,
-  // read time as `utcMicrosAtStart` plus the time elapsed since, and end as soon as
-  // `abandoned` is set (checked before every request). No engine service is touched, so a
-  // draw that outlives its game (and even the services) stays safe.
+  // read time as `utcMicrosAtStart` plus the time elapsed since, send through `http`, skip
+  // the products in `avoid` like recently delivered ones, and end as soon as `stop` is
+  // requested (a request in flight is aborted, a back-off wait cut short). No other engine
+  // service is touched from the thread.
   class DrawScope {
    public:
     using Sink = std::function<void(engine::LogLevel, const std::string&)>;
-    DrawScope(Sink sink, std::int64_t utcMicrosAtStart, const std::atomic<bool>* abandoned);
+    DrawScope(Sink sink, std::int64_t utcMicrosAtStart, engine::Http* http, std::stop_token stop,
+              std::vector<std::string> avoid = {});
     ~DrawScope();
     DrawScope(const DrawScope&) = delete;
     DrawScope& operator=(const DrawScope&) = delete;
@@ -158,13 +188,22 @@ class AmazonWebService {
     Sink sink_;
     std::int64_t utcMicrosAtStart_;
     std::int64_t steadyAtStart_;
-    const std::atomic<bool>* abandoned_;
+    engine::Http* http_;
+    std::stop_token stop_;
+    std::vector<std::string> avoid_;
     const DrawScope* previous_;
   };
 
  private:
   static void log(engine::LogLevel level, const std::string& message);
   static bool abandoned();
+  static std::stop_token stopToken();
+  static engine::Http* client();
+  static bool avoided(const std::string& asin);
+  static std::optional<std::string> fetch(const std::string& query, int& failuresLeft);
+  static void noteFailure(const std::string& message);
+  static void drawFailed(bool paceNext);
+  static double jitter();
   static std::int64_t nowMicros();
   static int drawCategory();
   static inline bool settingsLoaded_ = false;     // loadSettings() ran

@@ -23,12 +23,6 @@ std::condition_variable& idleChanged() {
   return changed;
 }
 
-// Made on the first draw, so it is destroyed before the client's class-wide values: a draw
-// still running at exit is abandoned and waited for (at most one request) before they go.
-struct ExitGuard {
-  ~ExitGuard() { ItemLoader::waitIdle(std::chrono::seconds(20)); }
-};
-
 }  // namespace
 
 std::mutex& ItemLoader::drawMutex() {
@@ -41,13 +35,21 @@ std::atomic<int>& ItemLoader::runningCount() {
   return count;
 }
 
-std::unique_ptr<ItemLoader> ItemLoader::start(int category, std::string idioma) {
-  // Everything the guard's wait uses is made before it, so it is destroyed after it.
-  drawMutex();
-  runningCount();
-  idleMutex();
-  idleChanged();
-  static ExitGuard guard;
+void ItemLoader::Shared::add(engine::LogLevel level, std::string line) {
+  if (line.size() > kMaxLineBytes) {
+    line.resize(kMaxLineBytes);
+    line += "...";
+  }
+  std::lock_guard lock(linesMutex);
+  lines.emplace_back(level, std::move(line));
+  if (lines.size() > kMaxLines) {
+    lines.pop_front();
+    ++droppedLines;
+  }
+}
+
+std::unique_ptr<ItemLoader> ItemLoader::start(int category, std::string idioma,
+                                              std::vector<std::string> avoid) {
   // Settings are read here, on the main thread, never by the worker.
   AmazonWebService::isAvailable();
   engine::Context& ctx = engine::context();
@@ -58,31 +60,27 @@ std::unique_ptr<ItemLoader> ItemLoader::start(int category, std::string idioma) 
   std::unique_ptr<ItemLoader> loader(new ItemLoader());
   loader->shared_ = std::make_shared<Shared>();
   ++runningCount();
-  loader->thread_ =
-      std::thread(&ItemLoader::run, loader->shared_, category, std::move(idioma), utc, seed);
+  loader->thread_ = std::jthread(&ItemLoader::run, loader->shared_, category, std::move(idioma),
+                                 utc, seed, ctx.http, std::move(avoid));
   return loader;
 }
 
-void ItemLoader::run(std::shared_ptr<Shared> shared, int category, std::string idioma,
-                     std::int64_t utcMicros, std::uint64_t seed) {
+void ItemLoader::run(std::stop_token stop, std::shared_ptr<Shared> shared, int category,
+                     std::string idioma, std::int64_t utcMicros, std::uint64_t seed,
+                     engine::Http* http, std::vector<std::string> avoid) {
   std::optional<Item> result;
   {
     // One draw at a time: the client's class-wide state has no lock of its own.
     std::lock_guard draw(drawMutex());
-    if (!shared->abandoned.load(std::memory_order_acquire)) {
+    if (!stop.stop_requested()) {
       LiveRandom::ThreadSource ids(seed);
       AmazonWebService::DrawScope scope(
-          [&shared](engine::LogLevel level, const std::string& line) {
-            std::lock_guard lock(shared->linesMutex);
-            shared->lines.emplace_back(level, line);
-          },
-          utcMicros, &shared->abandoned);
+          [&shared](engine::LogLevel level, const std::string& line) { shared->add(level, line); },
+          utcMicros, http, stop, std::move(avoid));
       try {
         result = AmazonWebService::getItemRandom(category, idioma);
       } catch (const std::exception& e) {
-        std::lock_guard lock(shared->linesMutex);
-        shared->lines.emplace_back(engine::LogLevel::Error,
-                                   std::string("Es Controlat: ") + e.what());
+        shared->add(engine::LogLevel::Error, std::string("Es Controlat: ") + e.what());
       }
     }
   }
@@ -96,24 +94,26 @@ void ItemLoader::run(std::shared_ptr<Shared> shared, int category, std::string i
 }
 
 ItemLoader::~ItemLoader() {
-  if (!thread_.joinable()) return;
-  if (ended()) {
+  // std::jthread asks the draw to stop and joins it; the draw ends within milliseconds.
+  if (thread_.joinable()) {
+    thread_.request_stop();
     thread_.join();
-    return;
   }
-  shared_->abandoned.store(true, std::memory_order_release);
-  thread_.detach();
 }
 
 std::optional<Item> ItemLoader::take() {
   if (!ended() || taken_) return std::nullopt;
   if (thread_.joinable()) thread_.join();
   taken_ = true;
-  std::vector<std::pair<engine::LogLevel, std::string>> lines;
+  std::deque<std::pair<engine::LogLevel, std::string>> lines;
+  std::size_t dropped = 0;
   {
     std::lock_guard lock(shared_->linesMutex);
     lines.swap(shared_->lines);
+    dropped = std::exchange(shared_->droppedLines, 0);
   }
+  if (dropped > 0)
+    Logs::debug("ItemLoader: " + std::to_string(dropped) + " earlier lines of the draw left out");
   for (const auto& [level, line] : lines) {
     switch (level) {
       case engine::LogLevel::Debug:

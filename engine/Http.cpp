@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace engine {
@@ -12,16 +13,22 @@ namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+// Longest sleep between two looks at a transfer; a stop request wakes it at once anyway.
+constexpr int kPollMs = 100;
 
 struct Transfer {
   std::string* body;
   std::size_t maxBytes;
+  const std::stop_token* stop;     // the caller's
+  const std::stop_token* closing;  // the client's own, asked when it goes
   bool tooBig = false;
+  bool stopped() const { return stop->stop_requested() || closing->stop_requested(); }
 };
 
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
+  if (transfer->stopped()) return 0;
   if (transfer->body->size() + bytes > transfer->maxBytes) {
     transfer->tooBig = true;
     return 0;  // makes curl stop with CURLE_WRITE_ERROR
@@ -30,9 +37,55 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
   return bytes;
 }
 
+// Called by curl while the transfer runs (also while it only waits); non-zero aborts it.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stopped() ? 1 : 0;
+}
+
 void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Runs one transfer on a multi handle of its own, so that a stop request can wake the wait
+// for the network (curl_multi_wakeup) instead of waiting for curl's next progress call,
+// which comes only about once a second while nothing arrives.
+CURLcode perform(CURL* curl, Transfer& transfer, const std::stop_token& stop,
+                 const std::stop_token& closing) {
+  CURLM* multi = curl_multi_init();
+  if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+  CURLcode rc = CURLE_OK;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    curl_multi_cleanup(multi);
+    return CURLE_FAILED_INIT;
+  }
+  {
+    // Both callbacks end before the multi handle goes (their destructors wait for them).
+    std::stop_callback wakeOnStop(stop, [multi] { curl_multi_wakeup(multi); });
+    std::stop_callback wakeOnClose(closing, [multi] { curl_multi_wakeup(multi); });
+    int running = 1;
+    for (;;) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        rc = CURLE_RECV_ERROR;
+        break;
+      }
+      if (running == 0) {
+        int left = 0;
+        rc = CURLE_RECV_ERROR;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+          if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) rc = msg->data.result;
+        break;
+      }
+      if (transfer.stopped()) {
+        rc = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+  }
+  curl_multi_remove_handle(multi, curl);
+  curl_multi_cleanup(multi);
+  return rc;
 }
 
 }  // namespace
@@ -42,6 +95,7 @@ CurlHttp::CurlHttp() {
 }
 
 CurlHttp::~CurlHttp() {
+  closing_.request_stop();
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return active_ == 0; });
 }
@@ -52,13 +106,14 @@ HttpResponse CurlHttp::get(const std::string& url, const HttpOptions& options) {
     ++active_;
   }
   HttpResponse response;
+  const std::stop_token closing = closing_.get_token();
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
     response.connectionFailed = true;
     response.error = "cannot start a request";
   } else {
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Transfer transfer{&response.body, options.maxBytes};
+    Transfer transfer{&response.body, options.maxBytes, &options.stop, &closing};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -72,17 +127,35 @@ HttpResponse CurlHttp::get(const std::string& url, const HttpOptions& options) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Valomir/" VALOMIR_VERSION);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A name lookup still running when a stopped request is cleaned up is not waited for.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+#endif
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = transfer.stopped() ? CURLE_ABORTED_BY_CALLBACK
+                                           : perform(curl, transfer, options.stop, closing);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     if (char* type = nullptr;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
       response.contentType = type;
+    if (curl_off_t wait = -1;
+        curl_easy_getinfo(curl, CURLINFO_RETRY_AFTER, &wait) == CURLE_OK && wait > 0)
+      response.retryAfterSeconds = static_cast<long>(std::min<curl_off_t>(wait, 86400));
 
     if (rc == CURLE_OK) {
       response.ok = response.status >= 200 && response.status < 300;
       if (!response.ok) response.error = "HTTP status " + std::to_string(response.status);
+    } else if (transfer.stopped()) {
+      // Stopped by its owner: no answer, and nothing to report as a fault of the network.
+      response.connectionFailed = true;
+      response.cancelled = true;
+      response.status = 0;
+      response.body.clear();
+      response.error = "cancelled";
     } else if (transfer.tooBig || rc == CURLE_FILESIZE_EXCEEDED) {
       // An answer came, but more of it than the caller accepts.
       response.error = "answer larger than " + std::to_string(options.maxBytes) + " bytes";

@@ -1,12 +1,14 @@
 // HTTP client: a blocking GET for worker threads, and a pending request that a routine
 // can wait on. Never hangs: every request has a connect and a total time-out and a size
-// bound on the answer.
+// bound on the answer, and a stop request ends it at once (within a few milliseconds),
+// whether it is connecting, waiting for an answer or reading one.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@ struct HttpOptions {
   long connectTimeoutMs = 5000;     // give up connecting after this
   long totalTimeoutMs = 15000;      // give up the whole request after this
   std::size_t maxBytes = 8u << 20;  // answers larger than this fail
+  std::stop_token stop;             // a stop request on it aborts the request (cancelled)
 };
 
 struct HttpResponse {
@@ -25,6 +28,8 @@ struct HttpResponse {
   std::string body;               // the answer's bytes
   std::string contentType;        // Content-Type header, if any
   std::string error;              // why it failed, for the log
+  bool cancelled = false;         // ended by a stop request (also connectionFailed)
+  long retryAfterSeconds = -1;    // the answer's Retry-After in seconds, -1 without one
 };
 
 class Http {
@@ -38,7 +43,8 @@ class Http {
 class CurlHttp : public Http {
  public:
   CurlHttp();
-  // Waits for requests still running on other threads, which use this object.
+  // Stops the requests still running on other threads, which use this object, and waits
+  // for them to return (a few milliseconds), so that quitting never waits for the network.
   ~CurlHttp() override;
   HttpResponse get(const std::string& url, const HttpOptions& options = {}) override;
 
@@ -46,6 +52,7 @@ class CurlHttp : public Http {
   std::mutex mutex_;
   std::condition_variable idle_;
   int active_ = 0;
+  std::stop_source closing_;  // asked to stop when the client goes
 };
 
 // A GET running on its own thread; poll done() from the main thread (a routine waits with

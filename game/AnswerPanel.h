@@ -37,8 +37,8 @@ class AnswerPanel {
   virtual bool onKey(const std::string& key) { return false; }
   // The fifty-fifty hint, paid for: a price range that holds the real price.
   virtual void help50();
-  // The paid reset took the coins and cleared the answer; the mode puts back what stays.
-  virtual void afterReset() {}
+  // Whether the paid reset has anything to clear in this mode: only a typed answer does.
+  virtual bool offersReset() const { return false; }
   // Whether this mode cannot ask a product priced 0.
   virtual bool needsPricedProduct() const { return false; }
 

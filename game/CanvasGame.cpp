@@ -4,7 +4,6 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "catalogue/AmazonWebService.h"
 #include "catalogue/LivePicture.h"
 #include "catalogue/ReadFromResources.h"
 #include "coins/CoinsHelper.h"
@@ -17,7 +16,6 @@
 #include "engine/FieldBinder.h"
 #include "engine/Os.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 #include "game/CanvasGame2.h"
 #include "game/DailyChallenge.h"
 #include "game/FourChoicesPanel.h"
@@ -104,6 +102,8 @@ void CanvasGame::fields(engine::FieldBinder& f) {
   f.field("b1MoreLess", b1MoreLess);
   f.field("b2MoreLess", b2MoreLess);
   f.field("buttonNextFinish", buttonNextFinish);
+  f.field("buttonHelp50", buttonHelp50);
+  f.field("buttonNewPregunta", buttonNewPregunta);
   f.field("canvasNumbers", canvasNumbers);
   f.field("canvas4Answers", canvas4Answers);
   f.field("canvasTrueFalse", canvasTrueFalse);
@@ -175,11 +175,12 @@ void CanvasGame::start() {
   premis.fill("");
   encerts.fill(false);
   panel_ = AnswerPanel::forMode(GamePref::getGameMode(), *this);
+  show(buttonNewPregunta, panel_->offersReset());
   beginGame();
 
-  isOffline = DailyChallenge::playing || !wantsLive(category, idioma);
-  if (isOffline && !DailyChallenge::playing && !offlineBySetting())
-    Util::showToast(this, Idioma::getText("live_unavailable"), 2.5f);
+  // Live products when the setting asks for them and the live source can serve them.
+  isOffline = DailyChallenge::playing || offlineBySetting() || !liveHasProducts();
+  if (isOffline && !DailyChallenge::playing && !offlineBySetting()) toastLiveUnavailable();
 
   if (GamePref::getNivell() == 1)
     GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
@@ -191,22 +192,6 @@ void CanvasGame::start() {
     getNewPregunta();
   }
   setCanvas();
-}
-
-bool CanvasGame::offlineBySetting() {
-  return engine::context().settings
-             ? engine::context().settings->getBool("isOffline", VALOMIR_DEFAULT_OFFLINE)
-             : VALOMIR_DEFAULT_OFFLINE;
-}
-
-bool CanvasGame::wantsLive(int category, const std::string& idioma) {
-  if (offlineBySetting()) return false;
-  if (AmazonWebService::hasProducts(category, idioma)) return true;
-  Logs::warn(AmazonWebService::isAvailable()
-                 ? "CanvasGame: no live products for this category; playing the shipped lists"
-                 : "CanvasGame: live products are unavailable (" +
-                       AmazonWebService::unavailableReason() + "); playing the shipped lists");
-  return false;
 }
 
 void CanvasGame::loadItemThread() {
@@ -438,7 +423,11 @@ bool CanvasGame::onKey(const engine::KeyEvent& key) {
     return true;
   }
   if (panel().onKey(k)) return true;
-  if (k == "H") {
+  if (k == "F") {
+    buttonClickHelp50();
+    return true;
+  }
+  if (k == "H" && panel().offersReset()) {
     buttonClickNewPregunta();
     return true;
   }
@@ -616,14 +605,14 @@ void CanvasGame::buttonClickHelp50() {
 }
 
 void CanvasGame::buttonClickNewPregunta() {
-  if (isValidate || !item) return;
+  // Only a typed answer can be cleared; elsewhere the coins would buy nothing.
+  if (!panel().offersReset() || isValidate || !item) return;
   if (!CoinsHelper::haveCoins(priceAjuda)) {
     Util::showToast(this, Idioma::getText("no_coins"), kNoCoinsToastSeconds);
     return;
   }
   CoinsHelper::downCoins(priceAjuda);
   getNewPregunta();
-  panel().afterReset();
 }
 
 }  // namespace valomir

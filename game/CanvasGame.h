@@ -47,6 +47,8 @@ class CanvasGame : public QuestionController {
   engine::Button* b1MoreLess = nullptr;             // the "true" / "more" button of modes 3 and 4
   engine::Button* b2MoreLess = nullptr;             // the "false" / "less" button of modes 3 and 4
   engine::Button* buttonNextFinish = nullptr;       // next question, on the result panel
+  engine::Button* buttonHelp50 = nullptr;           // the fifty-fifty hint
+  engine::Button* buttonNewPregunta = nullptr;      // the paid reset; offered in mode 1 only
   engine::GameObject* canvasNumbers = nullptr;      // number pad (mode 1)
   engine::GameObject* canvas4Answers = nullptr;     // four price buttons (mode 2)
   engine::GameObject* canvasTrueFalse = nullptr;    // two answer buttons (modes 3 and 4)
@@ -93,7 +95,9 @@ class CanvasGame : public QuestionController {
   void buttonConfirmTrueFalse(bool isTrue);
   // Fifty-fifty hint: two wrong prices go in mode 2, a price range shows in the others.
   void buttonClickHelp50();
-  // Paid reset of the current question: the answer is cleared, the product stays.
+  // Paid reset of the current question: clears the typed answer of mode 1 for priceAjuda
+  // coins; the product and the clock stay. The other modes have nothing to clear, so it
+  // is not offered there and does nothing.
   void buttonClickNewPregunta();
 
   // --- operations used by grading and the answer panels ---
@@ -123,11 +127,6 @@ class CanvasGame : public QuestionController {
   void showItem();
   // Starts a loader of the next live product; does nothing offline.
   void loadItemThread();
-  // Whether products come from the live catalogue: the setting "isOffline" (default: the
-  // build's), and only when the live source can serve the category and language.
-  static bool wantsLive(int category, const std::string& idioma);
-  // The setting "isOffline", or the build's default when it is absent.
-  static bool offlineBySetting();
   // Labels b1..b4 with the real price and three different made-up ones, shuffled.
   void setButtonAnswers();
   // The answer of the mode for a question just set up: the four prices of mode 2, the
@@ -152,7 +151,8 @@ class CanvasGame : public QuestionController {
   void fixedUpdate(float fixedDeltaTime) override;
   // Lets the display sleep again.
   void onDisable() override;
-  // The result panel's Return, the mode's keys, and H for the paid reset.
+  // The result panel's Return, the mode's keys, F for the fifty-fifty and H for the paid
+  // reset where it is offered.
   bool onKey(const engine::KeyEvent& key) override;
 
  protected:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "catalogue/AmazonWebService.h"
 #include "catalogue/LivePicture.h"
 #include "catalogue/ReadFromResources.h"
 #include "core/ColorUtil.h"
@@ -17,10 +16,10 @@
 #include "engine/FieldBinder.h"
 #include "engine/Os.h"
 #include "game/CanvasGame.h"
+#include "game/PriceRandom.h"
 #include "game/Timer.h"
 #include "game/Widgets.h"
 #include "shell/HighContrast.h"
-#include "shell/Util.h"
 
 namespace valomir {
 
@@ -49,6 +48,9 @@ void CanvasGame2::fields(engine::FieldBinder& f) {
   f.field("imageVerdict", imageVerdict);
   f.field("spriteRight", spriteRight);
   f.field("spriteWrong", spriteWrong);
+  f.field("textPriceFirst", textPriceFirst);
+  f.field("textPriceSecond", textPriceSecond);
+  f.field("positionToast", positionToast);
   f.field("priceFirst", priceFirst);
   f.field("userAnswer", userAnswer);
 
@@ -79,14 +81,12 @@ void CanvasGame2::start() {
     show(textPointsSumar, false);
   }
 
-  isOffline = !AmazonWebService::hasProducts(category, idioma);
-  if (isOffline) {
-    Logs::warn(AmazonWebService::isAvailable()
-                   ? "CanvasGame2: no live products for this category; playing the shipped lists"
-                   : "CanvasGame2: live products are unavailable (" +
-                         AmazonWebService::unavailableReason() + "); playing the shipped lists");
-    Util::showToast(this, Idioma::getText("live_unavailable"), 2.5f);
-  }
+  panel_.hidePrices();
+
+  // Live products whenever the live source can serve them; the player hears of the shipped
+  // lists only when live products were asked for.
+  isOffline = !liveHasProducts();
+  if (isOffline && !offlineBySetting()) toastLiveUnavailable(positionToast);
   show(buttonBuy, !isOffline);
   played_.clear();
   item.reset();
@@ -147,6 +147,7 @@ engine::Task CanvasGame2::showProduct() {
   }
 
   if (timer) timer->startTime();
+  panel_.hidePrices();
   setText(textDescription2, item->titol());
   setText(textCategory2, item->category());
   setSprite(imageGame2, picture);
@@ -246,6 +247,10 @@ engine::Task CanvasGame2::answer() {
     show(imageVerdict, true);
   }
   if (!textPointsSumar) setPoints();
+  // Both prices stay in view while the answer settles.
+  if (itemFirst && item)
+    panel_.showPrices(priceText(PriceRandom::formatF2(priceFirst), itemFirst->getMoneda()),
+                      priceText(PriceRandom::formatF2(correctAnswer), item->getMoneda()));
 
   co_await engine::wait(0.7f);
   if (GamePref::getNivell() != nivellMax) {

@@ -48,6 +48,9 @@ class CanvasGame2 : public QuestionController {
   engine::Image* imageVerdict = nullptr;     // mark beside the floating points: right or wrong
   engine::SpritePtr spriteRight;             // imageVerdict's picture for a right answer
   engine::SpritePtr spriteWrong;             // imageVerdict's picture for a wrong answer
+  engine::Text* textPriceFirst = nullptr;    // price of the first place, after an answer
+  engine::Text* textPriceSecond = nullptr;   // price of the second place, after an answer
+  engine::Vec3 positionToast{0, 470, 0};     // where a toast goes, clear of the answers
   float priceFirst = 0;                      // price of the product in the first place
   std::optional<Item> itemFirst;             // the product in the first place
   int userAnswer = 0;                        // number of the button pressed

@@ -14,6 +14,8 @@ class NumberPadPanel : public AnswerPanel {
   void open() override;
   // Digits and "." type, Backspace clears, Return submits (while the pad is shown).
   bool onKey(const std::string& key) override;
+  // The paid reset clears the typed answer.
+  bool offersReset() const override { return true; }
 };
 
 }  // namespace valomir

@@ -1,6 +1,9 @@
 #include "game/ProductPairPanel.h"
 
+#include "engine/GameObject.h"
+#include "engine/Text.h"
 #include "game/CanvasGame2.h"
+#include "game/Widgets.h"
 
 namespace valomir {
 
@@ -18,6 +21,28 @@ bool ProductPairPanel::onKey(const std::string& key) {
     return true;
   }
   return false;
+}
+
+namespace {
+
+// A price label sits on a band of its own, which shows and hides with it.
+void showPrice(engine::Text* label, const std::string* price) {
+  if (!label) return;
+  if (price) label->setText(*price);
+  engine::GameObject* band = label->gameObject().parent();
+  widgets::show(band ? band : &label->gameObject(), price != nullptr);
+}
+
+}  // namespace
+
+void ProductPairPanel::showPrices(const std::string& first, const std::string& second) {
+  showPrice(game_.textPriceFirst, &first);
+  showPrice(game_.textPriceSecond, &second);
+}
+
+void ProductPairPanel::hidePrices() {
+  showPrice(game_.textPriceFirst, nullptr);
+  showPrice(game_.textPriceSecond, nullptr);
 }
 
 }  // namespace valomir

@@ -20,6 +20,10 @@ class ProductPairPanel {
   static Grading::Answer answer(int userAnswer, float first);
   // The answer keys; true when the key was taken.
   bool onKey(const std::string& key);
+  // Shows the two prices (the price texts of the first and the second place) after an answer.
+  void showPrices(const std::string& first, const std::string& second);
+  // Hides them again, when the next product takes the second place.
+  void hidePrices();
 
  private:
   CanvasGame2& game_;

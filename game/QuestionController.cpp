@@ -1,11 +1,14 @@
 #include "game/QuestionController.h"
 
+#include "catalogue/AmazonWebService.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "core/SceneManagerLumor.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Settings.h"
 #include "engine/SoundPlayer.h"
 #include "game/DailyChallenge.h"
 #include "game/Timer.h"
@@ -58,6 +61,31 @@ void QuestionController::beginGame() {
   Util::screenOn();
   setPoints();
   setText(textNivell, "");
+}
+
+bool QuestionController::offlineBySetting() {
+  return engine::context().settings
+             ? engine::context().settings->getBool("isOffline", VALOMIR_DEFAULT_OFFLINE)
+             : VALOMIR_DEFAULT_OFFLINE;
+}
+
+bool QuestionController::liveHasProducts() const {
+  if (AmazonWebService::hasProducts(category, idioma)) return true;
+  const std::string who = typeName();
+  Logs::warn(AmazonWebService::isAvailable()
+                 ? who + ": no live products for this category; playing the shipped lists"
+                 : who + ": live products are unavailable (" +
+                       AmazonWebService::unavailableReason() + "); playing the shipped lists");
+  return false;
+}
+
+void QuestionController::toastLiveUnavailable(const std::optional<engine::Vec3>& position) {
+  engine::GameObject* toast =
+      Util::showToastFrom(this, Util::TOAST_TEMPLATE, Idioma::getText("live_unavailable"), 2.5f);
+  if (toast && position) {
+    toast->transform().localPosition = *position;
+    toast->markDirty();
+  }
 }
 
 void QuestionController::showCounter() {

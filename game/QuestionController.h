@@ -17,6 +17,7 @@
 #include "catalogue/Item.h"
 #include "catalogue/ItemLoader.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Resources.h"
 #include "game/Grading.h"
 
@@ -69,6 +70,8 @@ class QuestionController : public engine::Component {
   static std::string priceText(const std::string& number, const std::string& symbol);
   // Whether the current language puts the currency symbol first.
   static bool isEnglish();
+  // The setting "isOffline", or the build's default when it is absent.
+  static bool offlineBySetting();
 
   // --- lifecycle ---
   // Takes a drawn product once its draw has ended and the cycle may show it.
@@ -83,6 +86,11 @@ class QuestionController : public engine::Component {
   // The start shared by both games: score, clock, chosen category and its picture,
   // language, lit display, score label, empty counter.
   void beginGame();
+  // Whether the live catalogue can serve the chosen category and language (logged when not).
+  bool liveHasProducts() const;
+  // Tells the player that live products were asked for and cannot be had, with the toast
+  // at `position` (the template's own place when none is given).
+  void toastLiveUnavailable(const std::optional<engine::Vec3>& position = std::nullopt);
   // Shows the counter of the current question and opens it for an answer.
   void showCounter();
   // Grades `answer` on `price` in `mode` with the seconds the clock has run.

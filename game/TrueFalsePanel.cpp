@@ -27,17 +27,11 @@ void TrueFalsePanel::open() {
   show(game_.b2MoreLess, true);
 }
 
-void TrueFalsePanel::putUp(const std::string& shown) {
-  shown_ = shown;
-  game_.setAnswerText(shown_);
-}
-
 void TrueFalsePanel::prepare(const Item& product) {
-  shown_.clear();
   const float preu = product.preu();
   const bool real = game_.ctx().random->range(0, 1000) < 500;
-  putUp(game_.getAnswerWithMoneda(real ? PriceRandom::formatF2(preu)
-                                       : game_.createPriceRandom(preu)));
+  game_.setAnswerText(game_.getAnswerWithMoneda(real ? PriceRandom::formatF2(preu)
+                                                     : game_.createPriceRandom(preu)));
 }
 
 void TrueFalsePanel::showChoice() {
@@ -61,11 +55,6 @@ bool TrueFalsePanel::onKey(const std::string& k) {
   if (!shown(game_.canvasTrueFalse) || (k != "Left" && k != "Right")) return false;
   game_.pressButton(k == "Left" ? game_.b1MoreLess : game_.b2MoreLess);
   return true;
-}
-
-void TrueFalsePanel::afterReset() {
-  // Clearing the price to be judged would leave nothing to answer.
-  game_.setAnswerText(shown_);
 }
 
 }  // namespace valomir

@@ -3,8 +3,6 @@
 // press them). After the answer the chosen button slides outward and the other goes.
 #pragma once
 
-#include <string>
-
 #include "game/AnswerPanel.h"
 
 namespace valomir {
@@ -21,13 +19,6 @@ class TrueFalsePanel : public AnswerPanel {
   void showChoice() override;
   // Left and Right press the two buttons.
   bool onKey(const std::string& key) override;
-  // The price to be judged stays with the rest of the question.
-  void afterReset() override;
-
- protected:
-  // Puts `shown` up as the price to be judged.
-  void putUp(const std::string& shown);
-  std::string shown_;  // the price put up to be judged
 };
 
 }  // namespace valomir

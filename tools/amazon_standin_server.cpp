@@ -1,8 +1,11 @@
 // A local stand-in for the product web service, for tests and for playing the live game
-// without an account. It checks every request's signature with the same settings the game
-// reads (the service's error answer when it is wrong), serves ItemSearch pages built from
-// the fixtures in tools/fixtures/amazon, pictures and product pages, and can be told to
-// misbehave the ways the real service does.
+// without an account. It checks every request the way the service does, with code of its
+// own (none of the game's): it decodes the parameters, sorts them by the bytes of their
+// names, escapes them again as RFC 3986 wants, signs that with HMAC-SHA256 from OpenSSL
+// and compares, and it refuses time stamps more than 15 minutes away from its own clock
+// and searches with neither a browse node nor keywords. It serves ItemSearch pages built
+// from the fixtures in tools/fixtures/amazon, pictures and product pages, and can be told
+// to misbehave the ways the real service does.
 //
 //   amazon_standin_server --settings FILE [--port N] [--fixtures DIR] [--mode M] [--slow-ms N]
 //
@@ -12,8 +15,12 @@
 // Modes (also set at run time with GET /control?mode=M[&count=N], where count limits the
 // mode to the next N searches, after which it goes back to normal):
 //   normal    pages of ten good items (US fixture for the US associate tag, else Spanish)
-//   throttle  HTTP 503 with the service's RequestThrottled answer
-//   slow      answers after --slow-ms milliseconds (default 3000)
+//   throttle  HTTP 503 with the service's RequestThrottled answer, and a Retry-After header
+//             of retryAfter seconds when the control request gives one (retryAfter=N)
+//   slow      answers after --slow-ms milliseconds (default 3000); headers at once, then
+//             the body after the wait, ended early when the client goes away
+//   unusable  answers without a usable item, in turn: no price, no picture, an e-book,
+//             an empty page, a page of the service's "no match" error
 //   notxml    a body that is not XML
 //   empty     an empty body
 //   missing   items that each lack a page, title, price, currency or picture
@@ -21,9 +28,12 @@
 //   repeat    one ASIN for every item of every page
 //   few       two results only
 // Other paths: /images/<name>.png (a picture coloured after its name), /dp/<asin> (a page),
-// /stats (JSON counters, maxInFlight: most searches answered at once), /quit (stops the server:
+// /stats (JSON counters, maxInFlight: most searches answered at once; searchTimes: the
+// seconds since start of each search received, the last 1000), /quit (stops the server:
 // later connections are refused).
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <signal.h>
 #include <sys/prctl.h>
 
@@ -32,6 +42,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -41,7 +53,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/Codec.h"
 #include "engine/ImageData.h"
 
 namespace {
@@ -56,14 +67,19 @@ struct State {
   std::string nextMode;         // a mode for the next `nextCount` searches
   int nextCount = 0;
   int slowMs = 3000;
+  int retryAfter = 0;  // seconds of the Retry-After header of throttled answers, 0: none
   long requests = 0, searches = 0, badSignatures = 0, lookups = 0, nodeLookups = 0, pictures = 0;
+  long expired = 0, cancelled = 0, unusableServed = 0;
+  std::deque<double> searchTimes;     // seconds since start of each search, the last 1000
   int inFlight = 0, maxInFlight = 0;  // searches being answered at once
   std::map<std::string, long> modesServed;
 };
 
 const std::map<std::string, const char*> kModes = {
     {"normal", ""},         {"throttle", ""},     {"slow", ""},   {"notxml", ""}, {"empty", ""},
-    {"missing", "missing"}, {"kindle", "kindle"}, {"repeat", ""}, {"few", "few"}};
+    {"missing", "missing"}, {"kindle", "kindle"}, {"repeat", ""}, {"few", "few"}, {"unusable", ""}};
+
+const auto kStarted = std::chrono::steady_clock::now();
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,6 +154,62 @@ std::vector<std::pair<std::string, std::string>> splitQuery(const std::string& q
   return out;
 }
 
+// RFC 3986 escaping as the service applies it before signing: unreserved bytes as they are,
+// every other byte as "%" and two upper-case hexadecimal digits.
+std::string escape(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The canonical query of signature version 2: parameters sorted by the bytes of their
+// names, each escaped again, joined by "&".
+std::string canonicalQuery(std::vector<std::pair<std::string, std::string>> params) {
+  std::sort(params.begin(), params.end());
+  std::string out;
+  for (const auto& [name, value] : params) {
+    if (!out.empty()) out += '&';
+    out += escape(name) + "=" + escape(value);
+  }
+  return out;
+}
+
+// Base64 of the HMAC-SHA256 of `text` keyed with `key`, straight from OpenSSL.
+std::string sign(const std::string& key, const std::string& text) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int macLength = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &macLength);
+  unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
+  const int length = EVP_EncodeBlock(encoded, mac, static_cast<int>(macLength));
+  return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(length));
+}
+
+// Seconds between a time stamp "yyyy-MM-ddTHH:mm:ss[.fff]Z" and now, or none when it has
+// another form.
+std::optional<double> timestampSkew(const std::string& stamp) {
+  std::tm parts{};
+  const char* end = strptime(stamp.c_str(), "%Y-%m-%dT%H:%M:%S", &parts);
+  if (end == nullptr) return std::nullopt;
+  if (*end == '.') {
+    ++end;
+    while (*end >= '0' && *end <= '9') ++end;
+  }
+  if (std::string(end) != "Z") return std::nullopt;
+  const std::time_t at = timegm(&parts);
+  return std::difftime(std::time(nullptr), at);
+}
+
 bool sameBytes(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
@@ -159,18 +231,29 @@ class StandIn {
     }
     const std::size_t q = req.target.find('?');
     const std::string raw = q == std::string::npos ? "" : req.target.substr(q + 1);
-    const std::size_t sigAt = raw.rfind("&Signature=");
-    if (sigAt == std::string::npos)
-      return refuse(res, 400, "MissingParameter", "Signature is missing");
-    const std::string query = raw.substr(0, sigAt);
-    const std::string sent = percentDecode(raw.substr(sigAt + 11));
-    const auto params = splitQuery(query);
-    std::map<std::string, std::string> values(params.begin(), params.end());
+    // Every parameter decoded, in the order sent; the signature is taken out of them.
+    std::vector<std::pair<std::string, std::string>> params;
+    std::string sent;
+    bool hasSignature = false;
+    for (auto& [name, value] : splitQuery(raw)) {
+      if (name == "Signature") {
+        if (hasSignature) return refuse(res, 400, "InvalidParameterValue", "Two signatures");
+        hasSignature = true;
+        sent = value;
+      } else {
+        params.emplace_back(std::move(name), std::move(value));
+      }
+    }
+    if (!hasSignature) return refuse(res, 400, "MissingParameter", "Signature is missing");
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : params)
+      if (!values.emplace(name, value).second)
+        return refuse(res, 400, "InvalidParameterValue", "Parameter sent twice");
 
     const bool us = values["AssociateTag"] == account_.tagUS;
     const std::string& host = us ? account_.hostUS : account_.hostES;
-    const std::string expected = engine::base64Encode(
-        engine::hmacSha256(account_.secretKey, "GET\n" + host + "\n/onca/xml\n" + query));
+    const std::string expected =
+        sign(account_.secretKey, "GET\n" + host + "\n/onca/xml\n" + canonicalQuery(params));
     if (values["AWSAccessKeyId"] != account_.publicKey)
       return refuse(res, 403, "InvalidClientTokenId",
                     "The AWS Access Key Id you provided does not exist in our records.");
@@ -183,6 +266,14 @@ class StandIn {
     }
     if (values["Timestamp"].empty())
       return refuse(res, 400, "MissingParameter", "Timestamp is missing");
+    const std::optional<double> skew = timestampSkew(values["Timestamp"]);
+    if (!skew) return refuse(res, 400, "InvalidParameterValue", "Timestamp is not a time");
+    if (*skew > 15 * 60 || *skew < -15 * 60) {
+      std::lock_guard lock(state.mutex);
+      ++state.expired;
+      return refuse(res, 400, "RequestExpired",
+                    "Request has expired. Timestamp date is " + values["Timestamp"]);
+    }
 
     const std::string operation = values["Operation"];
     std::string echo;
@@ -227,15 +318,26 @@ class StandIn {
       state.nextCount = 0;
     }
     if (req.has_param("slowMs")) state.slowMs = std::atoi(req.get_param_value("slowMs").c_str());
+    if (req.has_param("retryAfter"))
+      state.retryAfter = std::atoi(req.get_param_value("retryAfter").c_str());
     res.set_content("ok\n", "text/plain");
   }
 
   void stats(httplib::Response& res) {
     std::lock_guard lock(state.mutex);
-    nlohmann::json j = {{"requests", state.requests},           {"searches", state.searches},
-                        {"badSignatures", state.badSignatures}, {"lookups", state.lookups},
-                        {"nodeLookups", state.nodeLookups},     {"pictures", state.pictures},
-                        {"maxInFlight", state.maxInFlight},     {"modes", state.modesServed}};
+    nlohmann::json j = {
+        {"requests", state.requests},
+        {"searches", state.searches},
+        {"badSignatures", state.badSignatures},
+        {"lookups", state.lookups},
+        {"nodeLookups", state.nodeLookups},
+        {"pictures", state.pictures},
+        {"maxInFlight", state.maxInFlight},
+        {"modes", state.modesServed},
+        {"expired", state.expired},
+        {"cancelled", state.cancelled},
+        {"inFlight", state.inFlight},
+        {"searchTimes", std::vector<double>(state.searchTimes.begin(), state.searchTimes.end())}};
     res.set_content(j.dump() + "\n", "application/json");
   }
 
@@ -277,6 +379,9 @@ class StandIn {
   std::string takeMode() {
     std::lock_guard lock(state.mutex);
     ++state.searches;
+    state.searchTimes.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - kStarted).count());
+    if (state.searchTimes.size() > 1000) state.searchTimes.pop_front();
     std::string mode = state.mode;
     if (state.nextCount > 0) {
       mode = state.nextMode;
@@ -301,23 +406,39 @@ class StandIn {
 
   void search(const httplib::Request& req, httplib::Response& res,
               std::map<std::string, std::string>& values, const std::string& echo, bool us) {
-    InFlight counting(state);
-    const std::string mode = takeMode();
-    if (mode == "throttle")
-      return refuse(res, 503, "RequestThrottled",
-                    "AWS Access Key ID: ***. You are submitting requests too quickly.");
-    if (mode == "slow") {
-      int ms;
+    auto counting = std::make_shared<InFlight>(state);
+    if (values["BrowseNode"].empty() && values["Keywords"].empty())
+      return refuse(res, 400, "AWS.MinimumParameterRequirement",
+                    "Your request should have at least 1 of the following parameters: "
+                    "'Keywords','BrowseNode'.");
+    std::string mode = takeMode();
+    if (mode == "throttle") {
+      int retryAfter;
       {
         std::lock_guard lock(state.mutex);
-        ms = state.slowMs;
+        retryAfter = state.retryAfter;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      if (retryAfter > 0) res.set_header("Retry-After", std::to_string(retryAfter));
+      return refuse(res, 503, "RequestThrottled",
+                    "AWS Access Key ID: ***. You are submitting requests too quickly.");
     }
+    if (mode == "unusable") {
+      static const char* kinds[] = {"missing", "kindle", "empty", "nomatch"};
+      std::lock_guard lock(state.mutex);
+      mode = kinds[state.unusableServed++ % 4];
+    }
+    if (mode == "nomatch")
+      return res.set_content(
+          "<?xml version=\"1.0\"?><ItemSearchResponse xmlns=\"http://webservices.amazon.com/"
+          "AWSECommerceService/2011-08-01\"><Items><Request><IsValid>True</IsValid><Errors>"
+          "<Error><Code>AWS.ECommerceService.NoExactMatches</Code><Message>We did not find any "
+          "matches for your request.</Message></Error></Errors></Request><TotalResults>0"
+          "</TotalResults></Items></ItemSearchResponse>",
+          "text/xml;charset=UTF-8");
     if (mode == "notxml") return res.set_content("Service Unavailable <html", "text/html");
     if (mode == "empty") return res.set_content("", "text/xml;charset=UTF-8");
 
-    const char* special = kModes.at(mode);
+    const char* special = kModes.count(mode) ? kModes.at(mode) : "";
     const std::string file = *special ? std::string(special) : (us ? "search_US" : "search_ES");
     std::string body = readFile(fixtures_ + "/" + file + ".xml");
     if (mode == "repeat") {
@@ -331,6 +452,12 @@ class StandIn {
     std::string node;
     for (char c : values["BrowseNode"])
       if (c >= '0' && c <= '9') node += c;
+    if (node.empty()) {
+      // A search by keywords: products of their own, named after a hash of the words.
+      std::uint32_t h = 2166136261u;
+      for (char c : values["Keywords"]) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+      node = "K" + std::to_string(h % 1000000);
+    }
     const int total = mode == "few" ? 2 : 10;
     replaceAll(body, "{{REQUEST}}", echo);
     replaceAll(body, "{{NODE}}", mode == "repeat" ? std::string("0") : node);
@@ -340,7 +467,41 @@ class StandIn {
     replaceAll(body, "{{PAGES}}", "1");
     replaceAll(body, "{{TAG}}", xmlEscape(values["AssociateTag"]));
     replaceAll(body, "{{BASE}}", "http://" + req.get_header_value("Host"));
-    res.set_content(body, "text/xml;charset=UTF-8");
+    if (mode != "slow") return res.set_content(body, "text/xml;charset=UTF-8");
+    int ms;
+    {
+      std::lock_guard lock(state.mutex);
+      ms = state.slowMs;
+    }
+    // Headers at once, the body once the wait is over. Until then a space goes out every
+    // 50 ms (the body is sent without its XML declaration, so leading white space is
+    // allowed): a client that gave up makes the write fail, which ends the answer and its
+    // count in flight.
+    if (body.rfind("<?xml", 0) == 0) body.erase(0, body.find("?>") + 2);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // A type the server does not compress: a compressor would hold the spaces back.
+    res.set_chunked_content_provider(
+        "application/xml;charset=UTF-8",
+        [this, body, due, counting, sent = false](std::size_t, httplib::DataSink& sink) mutable {
+          if (sent) {
+            sink.done();
+            return true;
+          }
+          if (std::chrono::steady_clock::now() < due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!sink.write(" ", 1)) return gone();
+            return true;
+          }
+          sent = true;
+          if (!sink.write(body.data(), body.size())) return gone();
+          return true;
+        });
+  }
+
+  bool gone() {
+    std::lock_guard lock(state.mutex);
+    ++state.cancelled;
+    return false;
   }
 
   Account account_;

@@ -28,13 +28,13 @@ LICENCE = "public domain (openclipart)"
 WORKERS = 6
 
 
-def read_tsv(path, columns):
+def read_tsv(path, columns, optional=0):
     rows = []
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
-        if len(fields) != columns:
+        if not columns <= len(fields) <= columns + optional:
             sys.exit(f"{path}:{number}: expected {columns} fields")
         rows.append(fields)
     return rows
@@ -66,7 +66,7 @@ def make_one(key, source, force):
 def main():
     force = "--force" in sys.argv[1:]
     mapping = {key: source for key, source in read_tsv(MAPPING, 2)}
-    keys = [f"{row[0]}_{row[1]}" for row in read_tsv(CATALOGUE, 5)]
+    keys = [f"{row[0]}_{row[1]}" for row in read_tsv(CATALOGUE, 5, optional=1)]
     missing = [key for key in keys if key not in mapping]
     if missing:
         sys.exit("no picture mapped for: " + ", ".join(missing))

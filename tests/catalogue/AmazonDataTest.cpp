@@ -119,17 +119,22 @@ TEST(AmazonDataTest, FixedRowsStandWhereTheyBelong) {
   }
 }
 
-TEST(AmazonDataTest, IdsAreDecimalAndUniqueWithinAMarketplaceDescriptionsFit) {
+TEST(AmazonDataTest, OnlyTheFixedIdsAreKnownTheyAreDecimalAndUniqueDescriptionsFit) {
+  // Seventeen ids are fixed by the game's design; every other row says it does not know its
+  // node instead of carrying an invented one.
+  std::map<std::string, std::size_t> known;
   for (const char* idioma : {"en", "es"}) {
     std::map<std::string, int> seen;
     for (int c = 1; c <= 20; ++c) {
       for (const AmazonData::Node& node : *AmazonData::getNodeBrowse(idioma, c)) {
         SCOPED_TRACE(std::string(idioma) + " " + node.id + " " + node.desc);
-        EXPECT_FALSE(node.id.empty());
-        EXPECT_LE(node.id.size(), 11u);
-        EXPECT_EQ(node.id.find_first_not_of("0123456789"), std::string::npos);
         EXPECT_FALSE(node.desc.empty());
         EXPECT_LE(codePoints(node.desc), 55u);
+        EXPECT_EQ(node.known(), node.id != AmazonData::kUnknownId);
+        if (!node.known()) continue;
+        ++known[idioma];
+        EXPECT_LE(node.id.size(), 11u);
+        EXPECT_EQ(node.id.find_first_not_of("0123456789"), std::string::npos);
         ++seen[node.id];
       }
     }
@@ -142,6 +147,11 @@ TEST(AmazonDataTest, IdsAreDecimalAndUniqueWithinAMarketplaceDescriptionsFit) {
       }
     }
   }
+  EXPECT_EQ(known["en"], 9u);
+  EXPECT_EQ(known["es"], 8u);
+  // Rows that are not among the fixed ones have no id.
+  EXPECT_EQ(AmazonData::getNodeBrowseId("en", 2, 1), AmazonData::kUnknownId);
+  EXPECT_EQ(AmazonData::getNodeBrowseId("es", 1, 0), AmazonData::kUnknownId);
 }
 
 TEST(AmazonDataTest, OtherLanguagesUseTheSpanishMarketplace) {

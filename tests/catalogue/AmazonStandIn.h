@@ -67,10 +67,12 @@ class AmazonStandIn {
     s["liveScheme"] = "http";
     return s;
   }
-  // Serves the next `count` searches in `mode` (0: from now on).
-  void setMode(const std::string& mode, int count = 0, int slowMs = -1) {
+  // Serves the next `count` searches in `mode` (0: from now on); `slowMs` is the wait of
+  // "slow", `retryAfter` the Retry-After seconds of "throttle" (0: none).
+  void setMode(const std::string& mode, int count = 0, int slowMs = -1, int retryAfter = -1) {
     std::string path = "/control?mode=" + mode + "&count=" + std::to_string(count);
     if (slowMs >= 0) path += "&slowMs=" + std::to_string(slowMs);
+    if (retryAfter >= 0) path += "&retryAfter=" + std::to_string(retryAfter);
     auto res = client().Get(path.c_str());
     if (!res || res->status != 200) throw std::runtime_error("control " + mode + " refused");
   }

@@ -1,15 +1,21 @@
 // Whole live draws against the local stand-in of the product web service: a good page, a
-// wrong signature, a refused connection, throttling, slow answers past the time-out, bodies
-// that are not XML or empty, unusable items, repeated products, short pages, and the
-// other signed requests. None of them may leave a secret or a signature in the log.
+// wrong signature, a refused connection, throttling (with and without Retry-After) and the
+// pace of the retries, slow answers past the time-out, bodies that are not XML or empty,
+// unusable items, repeated products, short pages, rows without a known node, and the
+// other signed requests. None of them may leave a secret, a signature or an answer body in
+// the log. The stand-in checks each request on its own terms, so the last tests send it
+// requests the game would never send.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
+#include <thread>
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/AmazonWebService.h"
 #include "core/GamePref.h"
+#include "engine/Codec.h"
+#include "engine/Http.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 
@@ -21,6 +27,9 @@ class AmazonStandInTest : public test::GameBaseFixture {
   void SetUp() override {
     GameBaseFixture::SetUp();
     AmazonWebService::reset();
+    // The stand-in refuses time stamps far from its own clock, which is the real one.
+    wallClock.micros = engine::SystemWallClock().utcMicros();
+    ctx.http = &http;
     standIn = std::make_unique<test::AmazonStandIn>();
     useSettings(standIn->gameSettings());
   }
@@ -44,10 +53,25 @@ class AmazonStandInTest : public test::GameBaseFixture {
       EXPECT_EQ(line.find("Signature="), std::string::npos) << line.substr(0, 300);
       EXPECT_EQ(line.find("Name=\"Signature\""), std::string::npos) << line.substr(0, 300);
       EXPECT_EQ(line.find("/onca/xml?"), std::string::npos) << line.substr(0, 300);
+      // No answer body either: it is large, and the service echoes the request in it.
+      EXPECT_EQ(line.find("<ItemSearchResponse"), std::string::npos) << line.substr(0, 300);
+      EXPECT_EQ(line.find("<Items>"), std::string::npos) << line.substr(0, 300);
     }
   }
   long searches() { return standIn->stats()["searches"].get<long>(); }
+  // Seconds between the searches the stand-in received, in order.
+  std::vector<double> gaps() {
+    std::vector<double> times = standIn->stats()["searchTimes"].get<std::vector<double>>();
+    std::vector<double> out;
+    for (std::size_t i = 1; i < times.size(); ++i) out.push_back(times[i] - times[i - 1]);
+    return out;
+  }
+  // A GET of `query` signed by the game's code with the stand-in's account, as sent.
+  engine::HttpResponse sendSigned(const std::string& query) {
+    return http.get(AmazonWebService::addSignatureToQuery(query), AmazonWebService::httpOptions);
+  }
 
+  engine::CurlHttp http;
   std::unique_ptr<test::AmazonStandIn> standIn;
 };
 
@@ -84,39 +108,93 @@ TEST_F(AmazonStandInTest, AllCategoriesDrawsACategoryWithNodes) {
   }
 }
 
-TEST_F(AmazonStandInTest, AWrongSignatureGetsTheErrorAnswerUntilTheFetchGivesUp) {
+TEST_F(AmazonStandInTest, AWrongSignatureIsRefusedAFewTimesThenTheDrawGivesUp) {
   nlohmann::json wrong = standIn->gameSettings();
   wrong["secretKey"] = "AnotherSecretKeyThatTheServiceDoesNotKnow";
   useSettings(wrong);
   EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "es"));
   EXPECT_EQ(standIn->stats()["badSignatures"], AmazonWebService::MAX_ATTEMPTS);
-  EXPECT_EQ(logCount("HTTP status 403 (SignatureDoesNotMatch) intents: "), 100);
-  EXPECT_TRUE(logHas("intents: 100"));
-  EXPECT_FALSE(logHas("intents: 101"));
-  EXPECT_TRUE(logHas("gave up after 100 attempts"));
+  // The first failure with its reason, then a count; never one line per attempt.
+  EXPECT_EQ(logCount("HTTP status 403 (SignatureDoesNotMatch) intents: 1"), 1);
+  EXPECT_EQ(logCount(" intents: "), 1);
+  EXPECT_TRUE(logHas("2 failed requests in this run"));
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 1);
   EXPECT_FALSE(logHas(wrong["secretKey"].get<std::string>()));
 }
 
-TEST_F(AmazonStandInTest, ARefusedConnectionIsTriedAHundredTimesAtOnceThenGivesNothing) {
-  const std::string host = standIn->host();
+TEST_F(AmazonStandInTest, ARefusedConnectionIsRetriedAfterGrowingPausesThenGivesNothing) {
   standIn->stop();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Music, "en"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-  EXPECT_EQ(logCount(" intents: "), 100);
-  EXPECT_TRUE(logHas("intents: 100"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Three attempts with pauses of 0.5 s and 1 s (each up to a quarter longer) between.
+  EXPECT_GE(took, std::chrono::milliseconds(1500));
+  EXPECT_LT(took, std::chrono::milliseconds(6000));
+  EXPECT_EQ(AmazonWebService::requestsSent.load(), AmazonWebService::MAX_ATTEMPTS);
+  EXPECT_EQ(logCount(" intents: "), 1);
   EXPECT_TRUE(AmazonWebService::lastASINS.empty());
+  // The pause goes on into the next draw: the streak is not forgotten with the draw.
+  EXPECT_GE(AmazonWebService::backoff.remaining(), std::chrono::milliseconds(1500));
 }
 
-TEST_F(AmazonStandInTest, ThrottlingIsRetriedWithTheSameAddress) {
-  standIn->setMode("throttle", 3);
+TEST_F(AmazonStandInTest, ThrottlingIsRetriedWithTheSameAddressAfterGrowingPauses) {
+  standIn->setMode("throttle", 2);
   auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Toys, "es");
   ASSERT_TRUE(item);
-  EXPECT_EQ(logCount("HTTP status 503 (RequestThrottled) intents: "), 3);
-  EXPECT_TRUE(logHas("intents: 3"));
-  EXPECT_FALSE(logHas("intents: 4"));
-  EXPECT_EQ(searches(), 4);
+  EXPECT_EQ(logCount("HTTP status 503 (RequestThrottled) intents: 1"), 1);
+  EXPECT_TRUE(logHas("the service answers again"));
+  EXPECT_EQ(searches(), 3);
   EXPECT_EQ(standIn->stats()["badSignatures"], 0);
+  const std::vector<double> between = gaps();
+  ASSERT_EQ(between.size(), 2u);
+  EXPECT_GE(between[0], 0.45);
+  EXPECT_LT(between[0], 1.0);
+  EXPECT_GE(between[1], 0.95);
+  EXPECT_LT(between[1], 1.8);
+  // A success ends the streak: the next request may go at once.
+  EXPECT_EQ(AmazonWebService::backoff.streak(), 0);
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 0);
+}
+
+TEST_F(AmazonStandInTest, ARetryAfterLongerThanTheBackOffIsHonoured) {
+  standIn->setMode("throttle", 1, -1, 2);
+  auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Toys, "es");
+  ASSERT_TRUE(item);
+  const std::vector<double> between = gaps();
+  ASSERT_EQ(between.size(), 1u);
+  EXPECT_GE(between[0], 1.95);
+  EXPECT_LT(between[0], 3.0);
+}
+
+TEST_F(AmazonStandInTest, UnderLastingThrottlingTheRequestRateStaysLow) {
+  // Draw after draw against a service that refuses everything, as a game keeps asking:
+  // the pauses of one draw carry over into the next, so the pace keeps slowing down.
+  standIn->setMode("throttle", 0, -1, 0);
+  const auto start = std::chrono::steady_clock::now();
+  int draws = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    std::atomic<bool> done{false};
+    std::stop_source stop;
+    std::thread watchdog([&] {
+      while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      stop.request_stop();
+    });
+    {
+      AmazonWebService::DrawScope scope(nullptr, wallClock.micros, &http, stop.get_token());
+      EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Toys, "es"));
+    }
+    done = true;
+    watchdog.join();
+    ++draws;
+  }
+  // 0.5 + 1 + 2 + 4 s of pauses fit in 8 s: five searches, not thousands.
+  EXPECT_LE(searches(), 5);
+  EXPECT_GE(searches(), 4);
+  EXPECT_GE(draws, 2);
+  const std::vector<double> between = gaps();
+  for (std::size_t i = 0; i < between.size(); ++i)
+    EXPECT_GE(between[i], 0.5 * (1 << i) - 0.05) << "pause " << i;
 }
 
 TEST_F(AmazonStandInTest, AnAnswerSlowerThanTheTimeOutCountsAsAFailedAttempt) {
@@ -129,10 +207,10 @@ TEST_F(AmazonStandInTest, AnAnswerSlowerThanTheTimeOutCountsAsAFailedAttempt) {
   auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Beauty, "en");
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(item);
-  EXPECT_EQ(logCount(" intents: "), 2);
-  EXPECT_TRUE(logHas("intents: 2"));
-  // Two time-outs, not two slow answers waited out.
-  EXPECT_LT(took, std::chrono::milliseconds(1800));
+  EXPECT_EQ(logCount(" intents: 1"), 1);
+  EXPECT_TRUE(logHas("2 failed requests in this run"));
+  // Two time-outs and the pauses after them (0.5 s and 1 s), not two slow answers waited out.
+  EXPECT_LT(took, std::chrono::milliseconds(3500));
 }
 
 TEST_F(AmazonStandInTest, ABodyThatIsNotXmlEndsTheDrawWithNothing) {
@@ -184,7 +262,10 @@ TEST_F(AmazonStandInTest, ARecentlyDeliveredProductStartsTheDrawOver) {
 
 TEST_F(AmazonStandInTest, APositionBeyondTheResultsStartsTheDrawOver) {
   standIn->setMode("few");
-  auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Music, "en");
+  // A draw may use up its searches on positions past the two results; the next one goes on.
+  std::optional<Item> item;
+  for (int draw = 0; draw < 4 && !item; ++draw)
+    item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Music, "en");
   ASSERT_TRUE(item);
   const std::string asin = item->asin();
   EXPECT_TRUE(asin.size() > 3 &&
@@ -194,13 +275,116 @@ TEST_F(AmazonStandInTest, APositionBeyondTheResultsStartsTheDrawOver) {
   EXPECT_EQ(logCount("REPETIT o NULL"), searches() - 1);
 }
 
+TEST_F(AmazonStandInTest, AnswersWithoutAUsableItemEndTheDrawAfterAFewSearches) {
+  standIn->setMode("unusable");
+  EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "en"));
+  EXPECT_EQ(searches(), AmazonWebService::MAX_SEARCHES);
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 1);
+  EXPECT_FALSE(AmazonWebService::isFailing());
+  // The next draw waits a little first, like after a refusal.
+  EXPECT_GT(AmazonWebService::backoff.remaining(), std::chrono::milliseconds(300));
+  EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "en"));
+  EXPECT_TRUE(AmazonWebService::isFailing());
+  for (const char* kind : {"FALTA ALGUN PARÀMETRE", "És kindle", "ERROR, la pàgina no existeix",
+                           "REPETIT o NULL: no item"})
+    EXPECT_TRUE(logHas(kind)) << kind;
+}
+
+TEST_F(AmazonStandInTest, ARowWithoutAKnownNodeSearchesItsIndexForTheDescription) {
+  // Every Spanish book row's id is unknown.
+  auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "es");
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(isDescOf("es", GamePref::CATEGORI_Books, item->category()));
+  EXPECT_EQ(item->asin().rfind("BK", 0), 0u) << "a keyword search's product: " << item->asin();
+  // A search with neither is refused, as the service does.
+  AmazonWebService::idioma = "es";
+  const engine::HttpResponse bare =
+      sendSigned(AmazonWebService::queryItemSearch("Books", "relevancerank", "1", "", ""));
+  EXPECT_EQ(bare.status, 400);
+  EXPECT_NE(bare.body.find("AWS.MinimumParameterRequirement"), std::string::npos);
+}
+
+TEST_F(AmazonStandInTest, TheStandInSignsTheCanonicalFormNotTheQueryAsSent) {
+  AmazonWebService::idioma = "en";
+  const std::string good = AmazonWebService::queryItemSearch("Books", "", "1", "4366");
+  EXPECT_EQ(sendSigned(good).status, 200);
+  // The same parameters out of byte order, signed as sent: a client with that fault would
+  // sign another text than the service and is refused.
+  const std::size_t at = good.find("&ItemPage=1");
+  std::string swapped = good;
+  swapped.erase(at, 11);
+  swapped = "ItemPage=1&" + swapped;
+  const engine::HttpResponse refused = sendSigned(swapped);
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_NE(refused.body.find("SignatureDoesNotMatch"), std::string::npos);
+  // Escaping left undone ("+" and ":" as they are) is the same fault.
+  std::string raw = good;
+  const std::size_t stamp = raw.find("%3A");
+  raw.replace(stamp, 3, ":");
+  EXPECT_EQ(sendSigned(raw).status, 403);
+  // A signature over the canonical form of a differently ordered query is accepted.
+  const std::string url = "http://" + standIn->host() + "/onca/xml?" + swapped + "&Signature=" +
+                          engine::percentEscape(AmazonWebService::signature(standIn->host(), good));
+  EXPECT_EQ(http.get(url, AmazonWebService::httpOptions).status, 200);
+}
+
+TEST_F(AmazonStandInTest, TimeStampsMoreThanFifteenMinutesOffAreRefused) {
+  AmazonWebService::idioma = "es";
+  const std::int64_t now = wallClock.micros;
+  struct Case {
+    std::int64_t offsetSeconds;
+    long status;
+  };
+  for (const Case c : {Case{0, 200}, Case{-14 * 60, 200}, Case{14 * 60, 200}, Case{-16 * 60, 400},
+                       Case{16 * 60, 400}, Case{-3600 * 24, 400}}) {
+    wallClock.micros = now + c.offsetSeconds * 1'000'000;
+    const engine::HttpResponse r =
+        sendSigned(AmazonWebService::queryItemSearch("Books", "relevancerank", "1", "", "Humor"));
+    EXPECT_EQ(r.status, c.status) << c.offsetSeconds;
+    if (c.status == 400) {
+      EXPECT_NE(r.body.find("RequestExpired"), std::string::npos) << c.offsetSeconds;
+    }
+  }
+  EXPECT_EQ(standIn->stats()["expired"], 3);
+}
+
+TEST_F(AmazonStandInTest, AStoppedDrawEndsAtOnceEvenDuringASlowAnswer) {
+  standIn->setMode("slow", 0, 10000);
+  std::stop_source stop;
+  std::optional<Item> item;
+  std::vector<std::string> lines;
+  std::thread draw([&] {
+    AmazonWebService::DrawScope scope(
+        [&](engine::LogLevel, const std::string& line) { lines.push_back(line); }, wallClock.micros,
+        &http, stop.get_token());
+    item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "en");
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (standIn->stats()["inFlight"].get<int>() < 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto asked = std::chrono::steady_clock::now();
+  stop.request_stop();
+  draw.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(item);
+  EXPECT_EQ(searches(), 1);
+  // A cancelled request is no failure of the service.
+  EXPECT_EQ(AmazonWebService::failedRequests.load(), 0);
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 0);
+  // The stand-in sees the client go and ends its answer.
+  while (standIn->stats()["cancelled"].get<int>() < 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(standIn->stats()["cancelled"], 1);
+}
+
 TEST_F(AmazonStandInTest, AnAbandonedDrawStopsBeforeItsNextRequest) {
   standIn->stop();
-  std::atomic<bool> abandoned{true};
+  std::stop_source stop;
+  stop.request_stop();
   std::vector<std::string> lines;
   AmazonWebService::DrawScope scope(
       [&](engine::LogLevel, const std::string& line) { lines.push_back(line); }, wallClock.micros,
-      &abandoned);
+      &http, stop.get_token());
   EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Books, "en"));
   EXPECT_EQ(lines, std::vector<std::string>{"AmazonWebService: draw abandoned"});
   // Lines of a draw on a loader thread go to its sink, not to the game's log.

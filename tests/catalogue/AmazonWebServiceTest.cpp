@@ -4,9 +4,11 @@
 
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "catalogue/AmazonData.h"
 #include "catalogue/AmazonWebService.h"
+#include "catalogue/LiveBackoff.h"
 #include "core/GamePref.h"
 #include "engine/Codec.h"
 #include "tests/game/GameBaseFixture.h"
@@ -151,6 +153,72 @@ TEST_F(AmazonWebServiceTest, SearchQueryInCanonicalOrderWithEscapedTimestamp) {
   EXPECT_NE(fr.find("&AssociateTag=valom-21&"), std::string::npos) << fr;
   EXPECT_NE(fr.find("&SearchIndex=Books&"), std::string::npos) << fr;
   EXPECT_NE(fr.find("&Sort=&Timestamp="), std::string::npos) << fr;
+}
+
+TEST_F(AmazonWebServiceTest, ARowWithoutANodeSearchesItsDescriptionInByteOrder) {
+  configure();
+  AmazonWebService::idioma = "es";
+  // No BrowseNode at all; Keywords between ItemPage and MerchantId, escaped like the rest.
+  EXPECT_EQ(AmazonWebService::queryItemSearch("Books", "relevancerank", "1", "",
+                                              "Arte, cine y fotografía"),
+            "AWSAccessKeyId=AKIAIOSFODNN7EXAMPLE&AssociateTag=valom-21&Available=Available"
+            "&ItemPage=1&Keywords=Arte%2C%20cine%20y%20fotograf%C3%ADa&MerchantId=Amazon"
+            "&Operation=ItemSearch&ResponseGroup=Large&SearchIndex=Books"
+            "&Service=AWSECommerceService&Sort=relevancerank&Timestamp=2016-03-01T18%3A05%3A09Z");
+}
+
+TEST(LiveBackoffTest, PausesDoubleFromHalfASecondUpToAMinuteAndHonourRetryAfter) {
+  struct Case {
+    int streak;
+    double jitter;
+    std::optional<double> retryAfter;
+    double expected;
+  };
+  const Case cases[] = {
+      {0, 0.0, std::nullopt, 0.0},
+      {1, 0.0, std::nullopt, 0.5},
+      {2, 0.0, std::nullopt, 1.0},
+      {3, 0.0, std::nullopt, 2.0},
+      {7, 0.0, std::nullopt, 32.0},
+      {8, 0.0, std::nullopt, 60.0},
+      {500, 0.0, std::nullopt, 60.0},
+      // Jitter makes a pause up to a quarter longer, never past the ceiling.
+      {1, 1.0, std::nullopt, 0.625},
+      {3, 0.5, std::nullopt, 2.25},
+      {7, 1.0, std::nullopt, 40.0},
+      {8, 1.0, std::nullopt, 60.0},
+      // The service's own wait wins when it is longer, up to 15 minutes.
+      {1, 0.0, 5.0, 5.0},
+      {8, 0.0, 120.0, 120.0},
+      {3, 0.0, 1.0, 2.0},
+      {1, 0.0, 86400.0, 900.0},
+      {1, 0.0, -3.0, 0.5},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(LiveBackoff::delaySeconds(c.streak, c.jitter, c.retryAfter), c.expected)
+        << c.streak << " " << c.jitter;
+}
+
+TEST(LiveBackoffTest, AStreakDelaysTheNextTurnASuccessEndsItAndAStopCutsTheWait) {
+  LiveBackoff backoff;
+  std::stop_source never;
+  EXPECT_TRUE(backoff.waitTurn(never.get_token()));
+  backoff.failed(0.0, 30.0);
+  EXPECT_EQ(backoff.streak(), 1);
+  EXPECT_GT(backoff.remaining(), std::chrono::seconds(29));
+  std::stop_source stop;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(backoff.waitTurn(stop.get_token()));
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  backoff.succeeded();
+  EXPECT_EQ(backoff.streak(), 0);
+  EXPECT_EQ(backoff.remaining(), LiveBackoff::Clock::duration::zero());
+  EXPECT_TRUE(backoff.waitTurn(never.get_token()));
 }
 
 TEST_F(AmazonWebServiceTest, TimestampsAreUtcSecondsInTheServiceFormat) {
@@ -335,7 +403,7 @@ TEST_F(AmazonWebServiceTest, KindleBooksEmptyPositionsAndRecentProductsAreRefuse
 
   // Fewer results than the drawn position.
   EXPECT_FALSE(AmazonWebService::getItem(doc, 7, GamePref::CATEGORI_Books, "x"));
-  EXPECT_TRUE(logHas("REPETIT o NULL: \n"));
+  EXPECT_TRUE(logHas("REPETIT o NULL: no item at 7"));
   EXPECT_TRUE(logHas("*ERROR: "));
 
   AmazonWebService::addAsin("BOTHER");

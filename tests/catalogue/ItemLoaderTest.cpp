@@ -1,6 +1,6 @@
 // The live product loader: results handed over only once the draw has ended, its log lines
-// written by the main thread, draws that never overlap, and a dropped loader abandoned
-// without blocking.
+// written by the main thread and bounded, draws that never overlap, and a dropped loader
+// stopped at once, its request in flight aborted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include "catalogue/AmazonWebService.h"
 #include "catalogue/ItemLoader.h"
 #include "core/GamePref.h"
+#include "engine/Http.h"
 #include "tests/catalogue/AmazonStandIn.h"
 #include "tests/game/GameBaseFixture.h"
 
@@ -22,6 +23,8 @@ class ItemLoaderTest : public test::GameBaseFixture {
   void SetUp() override {
     GameBaseFixture::SetUp();
     AmazonWebService::reset();
+    wallClock.micros = engine::SystemWallClock().utcMicros();
+    ctx.http = &http;
     const nlohmann::json values = standIn.gameSettings();
     for (auto it = values.begin(); it != values.end(); ++it) settings.set(it.key(), it.value());
   }
@@ -37,6 +40,7 @@ class ItemLoaderTest : public test::GameBaseFixture {
     return loader.ended();
   }
   long searches() { return standIn.stats()["searches"].get<long>(); }
+  engine::CurlHttp http;
   test::AmazonStandIn standIn;
 };
 
@@ -64,36 +68,63 @@ TEST_F(ItemLoaderTest, TheDrawsLogLinesReachTheGameLogWhenTaken) {
   EXPECT_TRUE(logHas("ERROR, la pàgina no existeix"));
 }
 
-TEST_F(ItemLoaderTest, ADroppedLoaderIsAbandonedAndTheNextDrawWaitsForIt) {
-  standIn.setMode("slow", 1, 1200);
+TEST_F(ItemLoaderTest, ADroppedLoaderStopsItsDrawAtOnceAndTheNextDrawGoesOn) {
+  standIn.setMode("slow", 1, 8000);
   auto first = ItemLoader::start(GamePref::CATEGORI_Music, "es");
   const auto until = std::chrono::steady_clock::now() + 5s;
-  while (searches() < 1 && std::chrono::steady_clock::now() < until)
+  while (standIn.stats()["inFlight"].get<int>() < 1 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(5ms);
   ASSERT_EQ(searches(), 1);
 
   const auto dropped = std::chrono::steady_clock::now();
   first.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - dropped, 100ms) << "dropping never blocks";
+  // The slow answer is not waited for: its request is aborted and the thread is gone.
+  EXPECT_LT(std::chrono::steady_clock::now() - dropped, 500ms);
+  EXPECT_EQ(ItemLoader::running(), 0);
 
   auto second = ItemLoader::start(GamePref::CATEGORI_Music, "es");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(second->ended());
-  EXPECT_EQ(searches(), 1) << "the next draw waits for the abandoned one";
   ASSERT_TRUE(waitEnded(*second));
   ASSERT_TRUE(second->take());
-  EXPECT_EQ(standIn.stats()["maxInFlight"], 1);
   EXPECT_EQ(searches(), 2);
-  // The abandoned draw's product was dropped, not recorded as delivered.
+  // The stopped draw's product never came, and nothing was recorded for it.
   EXPECT_EQ(AmazonWebService::lastASINS.size(), 1u);
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 0);
 }
 
-TEST_F(ItemLoaderTest, AFailedDrawEndsWithNoProduct) {
+TEST_F(ItemLoaderTest, AFailedDrawEndsWithNoProductAndLogsItsFirstFailureOnce) {
   settings.set("localPointES", "127.0.0.1:" + std::to_string(test::AmazonStandIn::freePort()));
   auto loader = ItemLoader::start(GamePref::CATEGORI_Books, "es");
   ASSERT_TRUE(waitEnded(*loader));
   EXPECT_FALSE(loader->take());
-  EXPECT_TRUE(logHas("intents: 100"));
+  EXPECT_EQ(logCount(" intents: 1"), 1);
+  EXPECT_EQ(logCount(" intents: "), 1);
+  EXPECT_EQ(AmazonWebService::failedDraws.load(), 1);
+}
+
+TEST_F(ItemLoaderTest, ADrawSkipsTheProductsItIsToldToAvoid) {
+  // Every page of "repeat" holds one product; the draw must not deliver it.
+  standIn.setMode("repeat", 2);
+  auto loader = ItemLoader::start(GamePref::CATEGORI_Luggage, "es", {"B000REPEAT"});
+  ASSERT_TRUE(waitEnded(*loader));
+  std::optional<Item> item = loader->take();
+  ASSERT_TRUE(item);
+  EXPECT_NE(item->asin(), "B000REPEAT");
+  EXPECT_EQ(searches(), 3);
+}
+
+TEST_F(ItemLoaderTest, TheLinesOfADrawAreBounded) {
+  // A draw that keeps starting over writes a few lines per search; the buffer keeps the
+  // last kMaxLines of them, each cut at kMaxLineBytes, whatever the answers hold.
+  standIn.setMode("unusable");
+  auto loader = ItemLoader::start(GamePref::CATEGORI_Books, "en");
+  ASSERT_TRUE(waitEnded(*loader, 30s));
+  const std::size_t before = log.all().size();
+  EXPECT_FALSE(loader->take());
+  const std::size_t written = log.all().size() - before;
+  EXPECT_LE(written, ItemLoader::kMaxLines + 1);
+  EXPECT_GT(written, 3u);
+  for (std::size_t i = before; i < log.all().size(); ++i)
+    EXPECT_LE(log.all()[i].size(), ItemLoader::kMaxLineBytes + 100);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "catalogue/ReadFromResources.h"
 
 namespace fs = std::filesystem;
 
@@ -294,6 +297,32 @@ INSTANTIATE_TEST_SUITE_P(Lists, ProductListTest,
                          ::testing::Values(ListCase{"LlistaES", "images/"},
                                            ListCase{"LlistaEN", "images/en/"}),
                          [](const auto& info) { return std::string(info.param.resource); });
+
+// The catalogue's sixth column is the price a US shop asks; the English list's column 4 must
+// be written so that the game's own conversion shows exactly that price.
+TEST(CatalogueTest, EnglishListShowsTheUsShelfPriceWhereOneIsGiven) {
+  const auto catalogue = readFile(sourceDir() / "tools" / "catalogue.tsv");
+  const auto english = readFile(assetsDir() / "LlistaEN.txt");
+  ASSERT_TRUE(catalogue && english);
+  std::map<std::string, std::string> listPrice;
+  for (const auto& line : splitLines(*english)) {
+    const auto fields = splitTabs(line);
+    if (fields.size() >= 4) listPrice[fields[0] + "_" + fields[1]] = fields[3];
+  }
+  int checked = 0;
+  for (const auto& line : splitLines(*catalogue)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto fields = splitTabs(line);
+    if (fields.size() != 6) continue;
+    const std::string key = fields[0] + "_" + fields[1];
+    ASSERT_TRUE(listPrice.count(key)) << key << " is not in LlistaEN";
+    const float euros = static_cast<float>(std::stoll(listPrice[key])) / 100.0f;
+    const long shown = std::lround(valomir::ReadFromResources::toDollars(euros) * 100.0);
+    EXPECT_EQ(shown, std::stol(fields[5])) << key << ": LlistaEN says " << listPrice[key];
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no product carries a US price";
+}
 
 // ---- translations -------------------------------------------------------------------------
 

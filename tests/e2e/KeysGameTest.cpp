@@ -110,11 +110,33 @@ TEST_P(KeysGameTest, WholeGameWithKeysAlone) {
     game.advance(0.5);
     EXPECT_EQ(game.text("textNivell"), std::to_string(question) + "/10");
     if (question == 1) {
-      // H is the new-question hint: 20 coins, and the question starts over.
-      game.key("H");
-      game.advance(0.3);
-      EXPECT_EQ(game.prefInt("game_coins"), 30);
+      if (mode == 1) {
+        // H is the paid reset: 20 coins, and the typed answer is cleared.
+        game.key("4");
+        game.key("H");
+        game.advance(0.3);
+        EXPECT_EQ(game.prefInt("game_coins"), 30);
+        EXPECT_EQ(game.text("textAnswer"), "");
+      } else {
+        // The other modes have nothing to clear: H takes nothing and the reset is not there.
+        const std::string shown = game.text("textAnswer");
+        game.key("H");
+        game.advance(0.3);
+        EXPECT_EQ(game.prefInt("game_coins"), 50);
+        EXPECT_EQ(game.text("textAnswer"), shown);
+        EXPECT_FALSE(game.active("ButtonNewPregunta"));
+        // F is the fifty-fifty, here as in mode 1 below.
+        game.key("F");
+        game.advance(0.1);
+        EXPECT_EQ(game.prefInt("game_coins"), 30);
+      }
       EXPECT_EQ(game.field("CanvasGame", "isValidate"), false);
+    }
+    if (question == 2 && mode == 1) {
+      game.key("F");
+      game.advance(0.1);
+      EXPECT_EQ(game.prefInt("game_coins"), 10) << "F is the fifty-fifty";
+      EXPECT_TRUE(game.active("panelAjuda"));
     }
     json picture = game.get("imageGame");
     if (picture["sprite"].is_string()) pictures.insert(picture["sprite"].get<std::string>());

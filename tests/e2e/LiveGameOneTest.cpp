@@ -122,7 +122,10 @@ TEST(LiveGameOneTest, AGameLeftWhileItsDrawRunsNeverOverlapsTheNextGame) {
   game.ok({{"cmd", "setpref"}, {"key", "IDIOMA"}, {"string", "es"}});
   game.ok({{"cmd", "load"}, {"scene", "GameSceneGame1"}});
   ASSERT_TRUE(questionShown(game, 1, "http://" + standIn.host() + "/images/"));
-  EXPECT_EQ(standIn.stats()["maxInFlight"], 1);
+  // Leaving aborted the old request (the stand-in saw its client go) before the new game
+  // drew; the stand-in notices a gone client within 50 ms, so its own count of answers in
+  // flight may briefly hold both.
+  EXPECT_EQ(standIn.stats()["cancelled"], 1);
   EXPECT_EQ(standIn.stats()["searches"], 2);
   // And the game goes on normally.
   game.key("1");
@@ -134,15 +137,16 @@ TEST(LiveGameOneTest, AGameLeftWhileItsDrawRunsNeverOverlapsTheNextGame) {
 
 TEST(LiveGameOneTest, QuittingWhileADrawRunsEndsCleanly) {
   AmazonStandIn standIn;
-  standIn.setMode("slow", 0, 1500);
+  standIn.setMode("slow", 0, 10000);
   LiveGame game(standIn, "GameSceneGame1", "live-quit");
   ASSERT_TRUE(game.started());
   game.advance(0.2);
   EXPECT_TRUE(game.active("loading"));
   ASSERT_TRUE(game.waitFor([&] { return standIn.stats()["searches"].get<long>() >= 1; }));
   EXPECT_EQ(game.ok({{"cmd", "quit"}})["ok"], true);
-  // The abandoned draw ends with its one slow request, and the process after it, normally.
-  EXPECT_EQ(game.waitExit(10), 0);
+  // The draw's request is aborted, and the process ends at once, normally (the figure of
+  // how soon is in the benchmarks; this bound only has to hold on a loaded machine).
+  EXPECT_EQ(game.waitExit(2), 0);
   EXPECT_EQ(standIn.stats()["searches"], 1) << "no request after the quit";
 }
 

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ColorUtil.h"
 #include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame2.h"
+#include "game/KeysHint.h"
+#include "game/PriceRandom.h"
 #include "shell/HighContrast.h"
+#include "shell/Util.h"
 #include "tests/game/CanvasGameTestWorld.h"
 
 namespace valomir {
@@ -148,6 +154,80 @@ TEST_F(CanvasGame2SceneTest, PlayAgainReopensTheGameThatWasPlayed) {
   playAgain();
   EXPECT_EQ(world.engine->sceneName(), "GameSceneGame1");
   EXPECT_EQ(GamePref::getCategory(), 3);
+}
+
+TEST_F(CanvasGame2SceneTest, BothPricesShowAfterAnAnswerUntilTheNextProduct) {
+  world.prefs.setString("IDIOMA", "es");
+  open("GameSceneGame2");
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(secondShown());
+    auto* game = world.find<CanvasGame2>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->textPriceFirst, nullptr);
+    ASSERT_NE(game->textPriceSecond, nullptr);
+    EXPECT_FALSE(game->textPriceFirst->gameObject().activeInHierarchy()) << "hidden while asked";
+    EXPECT_FALSE(game->textPriceSecond->gameObject().activeInHierarchy());
+    const float first = game->priceFirst;
+    const float second = game->correctAnswer;
+    press(*game, true);
+    EXPECT_TRUE(game->textPriceFirst->gameObject().activeInHierarchy());
+    EXPECT_TRUE(game->textPriceSecond->gameObject().activeInHierarchy());
+    EXPECT_EQ(game->textPriceFirst->text(), PriceRandom::formatF2(first) + " €");
+    EXPECT_EQ(game->textPriceSecond->text(), PriceRandom::formatF2(second) + " €");
+    run(0.6);
+    EXPECT_TRUE(game->textPriceSecond->gameObject().activeInHierarchy()) << "for a moment";
+    run(0.3);
+  }
+  ASSERT_TRUE(secondShown());
+  EXPECT_FALSE(world.find<CanvasGame2>()->textPriceSecond->gameObject().activeInHierarchy())
+      << "the next product hides them";
+}
+
+TEST_F(CanvasGame2SceneTest, TheOfflineToastOnlyWhenLiveProductsWereAskedFor) {
+  // The build's default plays the shipped lists: nothing to tell.
+  world.settings.set("isOffline", true);
+  open("GameSceneGame2");
+  EXPECT_TRUE(world.find<CanvasGame2>()->isOffline);
+  EXPECT_FALSE(Util::isToastShown());
+
+  // Live products asked for, and no account to get them with.
+  world.settings.set("isOffline", false);
+  open("GameSceneGame2");
+  auto* game = world.find<CanvasGame2>();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->isOffline);
+  ASSERT_TRUE(Util::isToastShown());
+  engine::GameObject* toast = object("Toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->transform().localPosition.y, game->positionToast.y);
+  // Clear of both answer buttons: no corner or centre of the toast lies on one.
+  const engine::Affine2 m = toast->worldMatrix();
+  const float w = toast->transform().size.x / 2, h = toast->transform().size.y / 2;
+  for (const char* name : {"button1", "button2"}) {
+    engine::GameObject* button = object(name);
+    ASSERT_NE(button, nullptr);
+    for (const auto& [x, y] :
+         {std::pair{0.0f, 0.0f}, {-w, -h}, {w, -h}, {-w, h}, {w, h}, {0.0f, -h}}) {
+      EXPECT_FALSE(button->containsPoint({m.tx + x, m.ty + y})) << name;
+    }
+  }
+}
+
+TEST_F(CanvasGame2SceneTest, TheKeyHintLineNamesTheAnswerKeys) {
+  world.prefs.setString("IDIOMA", "en");
+  open("GameSceneGame2");
+  engine::GameObject* hint = object("TextKeysHint");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->getComponent<engine::Text>(), nullptr);
+  EXPECT_EQ(hint->getComponent<engine::Text>()->text(), Idioma::getText("keys_hint_pair"));
+  EXPECT_NE(Idioma::getText("keys_hint_pair"), "keys_hint_pair");
+  KeysHint* keys = nullptr;
+  world.engine->forEachComponent([&](engine::Component& c) {
+    if (!keys) keys = dynamic_cast<KeysHint*>(&c);
+  });
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->hints, std::vector<engine::GameObject*>{hint}) << "shown and hidden with input";
 }
 
 }  // namespace

@@ -372,7 +372,25 @@ TEST_F(CanvasGameModesTest, KeysPressTheButtonsOfTheMode) {
   EXPECT_EQ(answer(), "2 €") << "mode 1 digits still type";
   world.engine->keyPressed({"H"});
   EXPECT_EQ(answer(), "");
-  EXPECT_EQ(coins(), 0) << "H is the new-question hint";
+  EXPECT_EQ(coins(), 0) << "H is the paid reset that clears the typed answer";
+}
+
+TEST_F(CanvasGameModesTest, FIsTheFiftyFiftyInEveryMode) {
+  for (int mode = 1; mode <= 4; ++mode) {
+    SCOPED_TRACE(mode);
+    open(mode, "es", 45);
+    world.engine->keyPressed({"F"});
+    EXPECT_EQ(coins(), 25);
+    if (mode == 2) {
+      int visible = 0;
+      for (int num = 1; num <= 4; ++num) visible += shownButton(num) ? 1 : 0;
+      EXPECT_EQ(visible, 2) << "two wrong prices went";
+    } else {
+      EXPECT_TRUE(game->panelAjuda->activeSelf()) << "the price range shows";
+    }
+    world.engine->keyPressed({"F"});
+    EXPECT_EQ(coins(), 25) << "once a question";
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -380,7 +398,11 @@ TEST_F(CanvasGameModesTest, KeysPressTheButtonsOfTheMode) {
 
 TEST_F(CanvasGameModesTest, WithoutEnoughCoinsBothHintsOnlyShowTheToast) {
   for (int mode = 1; mode <= 4; ++mode) {
-    for (const char* hint : {"ButtonHelp50", "ButtonNewPregunta"}) {
+    // The paid reset is offered in mode 1 only.
+    const std::vector<std::string> hints =
+        mode == 1 ? std::vector<std::string>{"ButtonHelp50", "ButtonNewPregunta"}
+                  : std::vector<std::string>{"ButtonHelp50"};
+    for (const std::string& hint : hints) {
       SCOPED_TRACE(std::to_string(mode) + " " + hint);
       open(mode, "es", 19);
       if (mode == 1) game->buttonClick("7");
@@ -395,8 +417,8 @@ TEST_F(CanvasGameModesTest, WithoutEnoughCoinsBothHintsOnlyShowTheToast) {
       for (int num = 1; num <= 4 && mode == 2; ++num) EXPECT_TRUE(shownButton(num));
       EXPECT_EQ(labels(), buttons);
 
-      ASSERT_TRUE(
-          click(hint == std::string("ButtonHelp50") ? "ButtonNewPregunta" : "ButtonHelp50"));
+      ASSERT_TRUE(click(hints.size() == 1 || hint == "ButtonNewPregunta" ? "ButtonHelp50"
+                                                                         : "ButtonNewPregunta"));
       world.engine->frame(1.0 / 60.0);
       EXPECT_EQ(countToasts(world.engine->scene()->root()), 1) << "one toast at a time";
       world.engine->advance(1.3);
@@ -433,17 +455,25 @@ TEST_F(CanvasGameModesTest, NewQuestionTakesTwentyCoinsAndClearsTheAnswer) {
   EXPECT_EQ(answer(), "3 €");
 }
 
-TEST_F(CanvasGameModesTest, NewQuestionKeepsThePriceToJudgeInModesThreeAndFour) {
-  for (int mode : {3, 4}) {
+TEST_F(CanvasGameModesTest, TheResetIsNotOfferedWhereThereIsNothingToClear) {
+  open(1, "es", 45);
+  EXPECT_TRUE(object("ButtonNewPregunta")->activeInHierarchy()) << "mode 1 offers it";
+  for (int mode : {2, 3, 4}) {
     SCOPED_TRACE(mode);
     open(mode, "es", 45);
     const std::string shown = answer();
-    ASSERT_GT(priceOf(shown), 0) << shown;
-    ASSERT_TRUE(click("ButtonNewPregunta"));
-    EXPECT_EQ(coins(), 25);
+    const std::vector<std::string> buttons = labels();
+    EXPECT_FALSE(object("ButtonNewPregunta")->activeInHierarchy());
+    EXPECT_FALSE(click("ButtonNewPregunta"));
+    world.engine->keyPressed({"H"});
+    // Even wired to something else, the handler takes no coins for nothing.
+    game->buttonClickNewPregunta();
+    EXPECT_EQ(coins(), 45);
+    EXPECT_FALSE(Util::isToastShown());
     EXPECT_EQ(answer(), shown);
-    ASSERT_TRUE(click("b1MoreLess"));
-    EXPECT_TRUE(game->isValidate) << "the question can still be answered";
+    EXPECT_EQ(labels(), buttons);
+    ASSERT_TRUE(click(mode == 2 ? "b1" : "b1MoreLess"));
+    EXPECT_TRUE(game->isValidate) << "the question is answered as before";
   }
 }
 
@@ -539,13 +569,25 @@ TEST_F(CanvasGameModesTest, HintsDoNothingOnceTheQuestionIsAnswered) {
   ASSERT_TRUE(game->isValidate);
   const int score = CanvasGame::score;
   game->buttonClickHelp50();
-  ASSERT_TRUE(click("ButtonNewPregunta"));
+  game->buttonClickNewPregunta();
   EXPECT_EQ(coins(), 100);
   EXPECT_TRUE(game->isValidate) << "the answered question does not open again";
   world.engine->advance(1.1);
   game->buttonClickValidate(2);
   EXPECT_EQ(CanvasGame::score, score);
   EXPECT_EQ(GamePref::getNivell(), 2);
+
+  // The reset of mode 1 leaves an answered question alone too.
+  world.prefs.setInt("NIVELL_GAMEes", 1);
+  open(1, "es", 100);
+  game->buttonClick("5");
+  game->buttonClickValidate();
+  ASSERT_TRUE(game->isValidate);
+  world.engine->advance(1.1);
+  ASSERT_TRUE(click("ButtonNewPregunta"));
+  world.engine->keyPressed({"H"});
+  EXPECT_EQ(coins(), 100);
+  EXPECT_TRUE(game->isValidate);
 }
 
 TEST_F(CanvasGameModesTest, HintButtonsShowTheirPriceInCoins) {
