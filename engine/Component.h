@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 
+#include "engine/Handle.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -58,6 +59,8 @@ class Component {
   bool isActiveAndEnabled() const;
   // Whether destruction was requested (it happens at the end of the frame).
   bool destroyRequested() const { return destroyRequested_; }
+  // This component's identity in the slot table (what a Handle keeps).
+  HandleId handleId() const { return slot_.id(); }
 
   // Starts a routine owned by this component; it runs at once up to its first wait. Ignored
   // (and the routine dropped) when the component is not active and enabled.
@@ -85,6 +88,7 @@ class Component {
     bool resuming = false;  // inside resume(): its frame must not be destroyed yet
     bool ended = false;     // finished or stopped; the node is dropped once not resuming
   };
+  HandleSlot slot_;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -110,9 +110,19 @@ class Engine {
   void forEachComponent(const std::function<void(Component&)>& fn);
 
  private:
+  // Scenes (Engine.cpp).
+  std::unique_ptr<Scene> buildScene(const std::string& name);
   void switchTo(std::unique_ptr<Scene> next);
+  // The phases of a frame (EngineFrame.cpp).
+  void runStarts();
+  void runFixedSteps(double seconds);
+  void runUpdates(float seconds);
+  void runRoutines();
+  // Delayed actions, destroys, then the scene switch (EngineDestroy.cpp).
+  void endOfFrame();
   void flushDestroys();
   void runDelayed();
+  // Redraw tracking (EngineRedraw.cpp).
   void trackLayout();
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -2,7 +2,7 @@
 // debugging (fields to JSON) and button wiring (named methods). A component writes
 //   void fields(FieldBinder& f) override {
 //     f.field("nivellMax", nivellMax);
-//     f.field("textScore", textScore);          // a Text* found by path in the scene
+//     f.field("textScore", textScore);          // a Handle<Text> found by path in the scene
 //     f.field("sprites", sprites);              // a list of sprite resources
 //     f.method("buttonClick", [this](const std::string& a) { buttonClick(a); });
 //   }
@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
 
@@ -54,6 +55,15 @@ class FieldBinder {
   template <class T>
   requires std::derived_from<T, Component>
   void field(const char* name, std::vector<T*>& value);
+  // The same references kept as handles (what a component keeps across frames).
+  void field(const char* name, Handle<GameObject>& value);
+  void field(const char* name, std::vector<Handle<GameObject>>& value);
+  template <class T>
+  requires std::derived_from<T, Component>
+  void field(const char* name, Handle<T>& value);
+  template <class T>
+  requires std::derived_from<T, Component>
+  void field(const char* name, std::vector<Handle<T>>& value);
 
  protected:
   // Reports that the object bound to `name` lacks a component of the wanted type.
@@ -91,6 +101,36 @@ void FieldBinder::field(const char* name, std::vector<T*>& value) {
     if (o && !c) missingComponent(name, typeid(T).name());
     value.push_back(c);
   }
+}
+
+inline void FieldBinder::field(const char* name, Handle<GameObject>& value) {
+  GameObject* object = value.get();
+  field(name, object);
+  value = object;
+}
+
+inline void FieldBinder::field(const char* name, std::vector<Handle<GameObject>>& value) {
+  std::vector<GameObject*> objects;
+  for (const auto& h : value) objects.push_back(h.get());
+  field(name, objects);
+  value = handlesOf(objects);
+}
+
+template <class T>
+requires std::derived_from<T, Component>
+void FieldBinder::field(const char* name, Handle<T>& value) {
+  T* target = value.get();
+  field(name, target);
+  value = target;
+}
+
+template <class T>
+requires std::derived_from<T, Component>
+void FieldBinder::field(const char* name, std::vector<Handle<T>>& value) {
+  std::vector<T*> targets;
+  for (const auto& h : value) targets.push_back(h.get());
+  field(name, targets);
+  value = handlesOf(targets);
 }
 
 }  // namespace engine

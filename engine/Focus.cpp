@@ -80,7 +80,9 @@ Focus::Focus(Engine& engine) : engine_(engine) {}
 
 void Focus::open(Component& owner, LayerKind kind, std::function<void()> close,
                  Button* defaultButton) {
-  Button* saved = focused_;
+  resolvePending();  // the layer below gets its place first, to be given back later
+  prune();
+  Handle<Button> saved = focused_;
   for (auto it = layers_.begin(); it != layers_.end(); ++it) {
     if (it->owner == &owner) {
       saved = it->savedFocus;
@@ -88,7 +90,8 @@ void Focus::open(Component& owner, LayerKind kind, std::function<void()> close,
       break;
     }
   }
-  layers_.push_back({&owner, kind, std::move(close), defaultButton, saved});
+  layers_.push_back(
+      {Handle<Component>(owner), kind, std::move(close), Handle<Button>(defaultButton), saved});
   // A keyboard player lands on the layer's default button (or its first); a pointer player
   // sees no ring until a key asks for it.
   focused_ = nullptr;
@@ -96,25 +99,34 @@ void Focus::open(Component& owner, LayerKind kind, std::function<void()> close,
 }
 
 void Focus::close(Component& owner) {
+  prune();
   for (auto it = layers_.begin(); it != layers_.end(); ++it) {
     if (it->owner != &owner) continue;
     const bool wasTop = std::next(it) == layers_.end();
-    Button* saved = it->savedFocus;
+    Button* saved = it->savedFocus.get();
     layers_.erase(it);
     if (wasTop) {
       focused_ = saved && inScope(*saved) ? saved : nullptr;
       pendingFocus_ = false;
-      if (!focused_) hideRing();
+      // A keyboard player sees the ring again where it was.
+      if (focused_ && engine_.lastInput() == InputKind::Key) {
+        shown_ = true;
+        placeRing();
+      } else {
+        hideRing();
+      }
     }
     return;
   }
 }
 
 GameObject* Focus::topRoot() const {
+  prune();
   return layers_.empty() ? nullptr : &layers_.back().owner->gameObject();
 }
 
 LayerKind Focus::topKind() const {
+  prune();
   return layers_.empty() ? LayerKind::Dialog : layers_.back().kind;
 }
 
@@ -137,21 +149,8 @@ bool Focus::inScope(const Button& b) const {
   return std::find(all.begin(), all.end(), &b) != all.end();
 }
 
-void Focus::forget(Component* c) {
-  if (!c) return;
-  if (ring_ && isDescendant(c->gameObject(), *ring_)) {
-    ring_ = nullptr;
-    shown_ = false;
-  }
-  std::erase_if(layers_, [c](const Layer& l) { return l.owner == c; });
-  for (Layer& l : layers_) {
-    if (l.defaultButton == c) l.defaultButton = nullptr;
-    if (l.savedFocus == c) l.savedFocus = nullptr;
-  }
-  if (focused_ == c) {
-    focused_ = nullptr;
-    hideRing();
-  }
+void Focus::prune() const {
+  std::erase_if(layers_, [](const Layer& l) { return !l.owner; });
 }
 
 void Focus::reset() {
@@ -159,7 +158,7 @@ void Focus::reset() {
   focused_ = nullptr;
   shown_ = false;
   pendingFocus_ = false;
-  ring_ = nullptr;  // it went with the old scene
+  ring_ = nullptr;
 }
 
 // ---- keys -----------------------------------------------------------------------------
@@ -169,7 +168,8 @@ void Focus::resolvePending() {
   pendingFocus_ = false;
   const auto all = focusable();
   if (all.empty()) return;
-  Button* wanted = layers_.empty() ? nullptr : layers_.back().defaultButton;
+  prune();
+  Button* wanted = layers_.empty() ? nullptr : layers_.back().defaultButton.get();
   focused_ =
       wanted && std::find(all.begin(), all.end(), wanted) != all.end() ? wanted : all.front();
   shown_ = engine_.lastInput() == InputKind::Key;
@@ -188,18 +188,19 @@ bool Focus::keyAfter(const KeyEvent& key) {
   if (key.key == "Right") return moveTowards(1, 0);
   if (key.key == "Up") return moveTowards(0, 1);
   if (key.key == "Down") return moveTowards(0, -1);
+  prune();
   if (layers_.empty()) return false;
   if (key.key == "Escape") {
     Layer& top = layers_.back();
-    Component* owner = top.owner;
+    Handle<Component> owner = top.owner;
     std::function<void()> closeIt = top.close;
     if (closeIt) closeIt();
     // A close that leaves the layer open (or none given) still ends the modal state.
-    close(*owner);
+    if (Component* o = owner.get()) close(*o);
     return true;
   }
   if (key.key == "Return") {
-    Button* b = layers_.back().defaultButton;
+    Button* b = layers_.back().defaultButton.get();
     if (!b) return false;
     std::string whyNot;
     return engine_.click(b->gameObject(), &whyNot);
@@ -208,8 +209,8 @@ bool Focus::keyAfter(const KeyEvent& key) {
 }
 
 bool Focus::pressFocused() {
-  if (!focused_) return false;
-  Button* b = focused_;
+  Button* b = focused_.get();
+  if (!b) return false;
   std::string whyNot;
   engine_.click(b->gameObject(), &whyNot);
   return true;
@@ -221,7 +222,7 @@ bool Focus::move(int step) {
     hideRing();
     return true;
   }
-  auto at = std::find(all.begin(), all.end(), focused_);
+  auto at = std::find(all.begin(), all.end(), focused_.get());
   if (at == all.end()) {
     focused_ = step > 0 ? all.front() : all.back();
   } else if (ringShown()) {
@@ -237,7 +238,7 @@ bool Focus::move(int step) {
 bool Focus::moveTowards(float dx, float dy) {
   const auto all = focusable();
   if (all.empty()) return false;
-  auto at = std::find(all.begin(), all.end(), focused_);
+  auto at = std::find(all.begin(), all.end(), focused_.get());
   if (at == all.end() || !ringShown()) {
     if (at == all.end()) focused_ = all.front();
     shown_ = true;
@@ -248,7 +249,7 @@ bool Focus::moveTowards(float dx, float dy) {
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (Button* b : all) {
-    if (b == focused_) continue;
+    if (b == focused_.get()) continue;
     const Vec2 to = worldBox(b->gameObject()).centre();
     const float along = (to.x - from.x) * dx + (to.y - from.y) * dy;
     if (along < 1) continue;
@@ -269,13 +270,14 @@ bool Focus::moveTowards(float dx, float dy) {
 
 bool Focus::pointerDownOutside(bool insideLayer) {
   hideRing();
+  prune();
   if (layers_.empty() || insideLayer) return false;
   if (layers_.back().kind == LayerKind::Menu) {
     Layer& top = layers_.back();
-    Component* owner = top.owner;
+    Handle<Component> owner = top.owner;
     std::function<void()> closeIt = top.close;
     if (closeIt) closeIt();
-    close(*owner);
+    if (Component* o = owner.get()) close(*o);
   }
   return true;
 }
@@ -291,7 +293,7 @@ void Focus::focus(Button& button) {
 
 void Focus::hideRing() {
   shown_ = false;
-  if (ring_ && ring_->activeSelf()) ring_->setActive(false);
+  if (GameObject* ring = ring_.get(); ring && ring->activeSelf()) ring->setActive(false);
 }
 
 void Focus::placeRing() {
@@ -303,6 +305,7 @@ void Focus::placeRing() {
   }
   if (!ring_) {
     GameObject& ring = scene->root().addChild(kRingName);
+    // Drawn over everything it frames, and skipped by input.
     // Four bands and four lines: left, right, bottom, top.
     for (int i = 0; i < 8; ++i) {
       GameObject& bar = ring.addChild(i < 4 ? "Band" : "Line");
@@ -312,8 +315,9 @@ void Focus::placeRing() {
     }
     ring_ = &ring;
   }
+  GameObject* ringObject = ring_.get();
   const Box b = worldBox(focused_->gameObject());
-  if (ring_->activeSelf() && b.x0 == placed_[0] && b.y0 == placed_[1] && b.x1 == placed_[2] &&
+  if (ringObject->activeSelf() && b.x0 == placed_[0] && b.y0 == placed_[1] && b.x1 == placed_[2] &&
       b.y1 == placed_[3])
     return;
   placed_[0] = b.x0;
@@ -321,14 +325,14 @@ void Focus::placeRing() {
   placed_[2] = b.x1;
   placed_[3] = b.y1;
   const float w = b.x1 - b.x0, h = b.y1 - b.y0;
-  ring_->transform().localPosition = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, 0};
-  ring_->transform().size = {w, h};
+  ringObject->transform().localPosition = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, 0};
+  ringObject->transform().size = {w, h};
   auto place = [](GameObject& bar, float x, float y, float bw, float bh) {
     bar.transform().localPosition = {x, y, 0};
     bar.transform().size = {bw, bh};
     bar.markDirty();
   };
-  const auto& bars = ring_->children();
+  const auto& bars = ringObject->children();
   for (int i = 0; i < 2; ++i) {
     // The band just outside the rect, the line just inside it.
     const float t = i == 0 ? kBand : kLine;
@@ -339,14 +343,15 @@ void Focus::placeRing() {
     place(*bars[base + 2], 0, -h / 2 - off, w, t);
     place(*bars[base + 3], 0, h / 2 + off, w, t);
   }
-  if (!ring_->activeSelf()) ring_->setActive(true);
-  ring_->markDirty();
+  if (!ringObject->activeSelf()) ringObject->setActive(true);
+  ringObject->markDirty();
 }
 
 void Focus::afterFrame() {
+  prune();
   if (pendingFocus_ && !layers_.empty()) resolvePending();
   if (!ringShown()) {
-    if (ring_ && ring_->activeSelf()) hideRing();
+    if (GameObject* ring = ring_.get(); ring && ring->activeSelf()) hideRing();
     return;
   }
   if (!inScope(*focused_)) {

@@ -13,14 +13,15 @@
 // the tree, so it sits above everything it frames.
 //
 // A layer is owned by a component (DialogDefault on a dialog's "Body", the menu's
-// ButtonDropdown); the engine forgets a component's layer and focused button when that
-// component goes, so nothing here outlives what it names.
+// ButtonDropdown, a FocusLayer); every reference kept here is a handle, so a layer whose
+// owner went is simply dropped and a ring whose button went hides.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -45,12 +46,18 @@ class Focus {
   // Removes the layer of `owner` (it closed itself); nothing when it has none.
   void close(Component& owner);
   // Whether any layer is open, and the topmost one's object (null when none).
-  bool anyOpen() const { return !layers_.empty(); }
+  bool anyOpen() const {
+    prune();
+    return !layers_.empty();
+  }
   GameObject* topRoot() const;
   // The kind of the topmost layer; Dialog when none is open (callers check anyOpen first).
   LayerKind topKind() const;
   // Number of open layers.
-  std::size_t depth() const { return layers_.size(); }
+  std::size_t depth() const {
+    prune();
+    return layers_.size();
+  }
   // The object whose subtree takes input now: the top layer's, else the scene's root.
   GameObject* scope() const;
 
@@ -63,15 +70,13 @@ class Focus {
   bool pointerDownOutside(bool insideLayer);
 
   // The button under the ring (null when none) and whether the ring is shown.
-  Button* focused() const { return focused_; }
+  Button* focused() const { return focused_.get(); }
   bool ringShown() const { return shown_ && focused_; }
   // Puts the ring on `button` and shows it.
   void focus(Button& button);
   // Live, interactable buttons of the current scope in tree order.
   std::vector<Button*> focusable() const;
 
-  // Called by the engine when a component goes: its layer and the ring forget it.
-  void forget(Component* component);
   // After each frame: the ring follows its button (or goes when the button does).
   void afterFrame();
   // The scene changes: every layer and the ring are dropped.
@@ -79,12 +84,14 @@ class Focus {
 
  private:
   struct Layer {
-    Component* owner;
+    Handle<Component> owner;
     LayerKind kind;
     std::function<void()> close;
-    Button* defaultButton;
-    Button* savedFocus;  // the ring's place below this layer, given back when it closes
+    Handle<Button> defaultButton;
+    Handle<Button> savedFocus;  // the ring's place below this layer, given back when it closes
   };
+  // Drops the layers whose owner went without closing them.
+  void prune() const;
   bool move(int step);
   bool moveTowards(float dx, float dy);
   void placeRing();
@@ -94,12 +101,12 @@ class Focus {
   void resolvePending();
 
   Engine& engine_;
-  std::vector<Layer> layers_;
-  Button* focused_ = nullptr;
+  mutable std::vector<Layer> layers_;
+  Handle<Button> focused_;
   bool shown_ = false;
   bool pendingFocus_ = false;       // a layer opened: its first focus is chosen once it is live
   float placed_[4] = {0, 0, 0, 0};  // where the ring was last put (no redraw when unmoved)
-  GameObject* ring_ = nullptr;      // made on demand under the scene root
+  Handle<GameObject> ring_;         // made on demand under the scene root
 };
 
 }  // namespace engine

@@ -13,7 +13,11 @@ namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // Handles to this object and its components read null before anything below is freed.
+  slot_.releaseEarly();
+  for (const auto& c : components_) c->slot_.releaseEarly();
+}
 
 void GameObject::setAlpha(float a) {
   if (a == alpha_) return;

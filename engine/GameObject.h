@@ -86,6 +86,8 @@ class GameObject {
 
   // Whether destruction was requested (it happens at the end of the frame).
   bool destroyRequested() const { return destroyRequested_; }
+  // This object's identity in the slot table (what a Handle keeps).
+  HandleId handleId() const { return slot_.id(); }
 
   // Increments whenever something drawn here changes (the renderer redraws on change).
   void markDirty();
@@ -104,6 +106,7 @@ class GameObject {
   friend class Scene;
   void propagateActive(bool wasActive);
   void setScene(Scene* scene);
+  HandleSlot slot_;
   std::string name_;
   std::string tag_;
   RectTransform transform_;
