@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "catalogue/ProductTitles.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
@@ -156,8 +157,11 @@ std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int
     preu = toDollars(preu);
   }
   std::string category = Idioma::getText("ic_category" + std::to_string(chosenCategory));
-  return Item("", std::string(fields[2]), category, categoryOf(fields[0]), "", productKey(line),
-              preu, moneda);
+  const std::string key = productKey(line);
+  // Languages without a list of their own read the product's title from the titles table.
+  std::string titol =
+      ProductTitles::title(key, Idioma::getIdioma()).value_or(std::string(fields[2]));
+  return Item("", titol, category, categoryOf(fields[0]), "", key, preu, moneda);
 }
 
 bool ReadFromResources::isValidLine(const std::string& line) {
@@ -200,6 +204,7 @@ std::vector<std::string> ReadFromResources::splitLines(const std::string& text) 
 }
 
 void ReadFromResources::reset() {
+  ProductTitles::reset();
   loadedFile.clear();
   fileName.clear();
   fileNameLoaded.clear();

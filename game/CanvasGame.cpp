@@ -308,13 +308,13 @@ void CanvasGame::onDisable() {
 engine::Button* CanvasGame::getButton(int num) const {
   switch (num) {
     case 1:
-      return b1;
+      return b1.get();
     case 2:
-      return b2;
+      return b2.get();
     case 3:
-      return b3;
+      return b3.get();
     default:
-      return b4;
+      return b4.get();
   }
 }
 
@@ -568,7 +568,7 @@ void CanvasGame::prepareAnswer() {
   isAjuda50Used_ = false;
   setText(textAjuda, "");
   show(panelAjuda, false);
-  for (engine::Text* price : textsPriceAjuda) setText(price, std::to_string(priceAjuda));
+  for (const auto& price : textsPriceAjuda) setText(price, std::to_string(priceAjuda));
   if (!item) return;
   try {
     panel().prepare(*item);

@@ -31,50 +31,50 @@ class CanvasGame : public QuestionController {
   static constexpr const char* kFinishScene = "FinishScene";
 
   // --- fields (scene-set widgets and pictures, and the controller's own state) ---
-  engine::Text* textPoints = nullptr;               // points of the last answer
-  engine::Text* textPreuReal = nullptr;             // price shown during and after the reveal
-  engine::Text* textInfo = nullptr;                 // feedback phrase
-  engine::Text* textTantXcent = nullptr;            // closeness of a typed price, "85%"
-  engine::Text* textAnswer = nullptr;               // the answer (typed, chosen or shown price)
-  engine::Image* imageThumb = nullptr;              // thumb spinning during the reveal
-  engine::Image* imageInfo = nullptr;               // speech bubble behind textInfo
-  engine::Image* image2Answers1 = nullptr;          // picture on the first more/less button
-  engine::Image* image2Answers2 = nullptr;          // picture on the second more/less button
-  engine::Button* b1 = nullptr;                     // four price buttons of mode 2
-  engine::Button* b2 = nullptr;                     // second price button
-  engine::Button* b3 = nullptr;                     // third price button
-  engine::Button* b4 = nullptr;                     // fourth price button
-  engine::Button* b1MoreLess = nullptr;             // the "true" / "more" button of modes 3 and 4
-  engine::Button* b2MoreLess = nullptr;             // the "false" / "less" button of modes 3 and 4
-  engine::Button* buttonNextFinish = nullptr;       // next question, on the result panel
-  engine::Button* buttonHelp50 = nullptr;           // the fifty-fifty hint
-  engine::Button* buttonNewPregunta = nullptr;      // the paid reset; offered in mode 1 only
-  engine::GameObject* canvasNumbers = nullptr;      // number pad (mode 1)
-  engine::GameObject* canvas4Answers = nullptr;     // four price buttons (mode 2)
-  engine::GameObject* canvasTrueFalse = nullptr;    // two answer buttons (modes 3 and 4)
-  engine::GameObject* canvasFinish = nullptr;       // result panel after each answer
-  engine::SpritePtr spriteArrowUp;                  // "more" picture of mode 4
-  engine::SpritePtr spriteArrowDown;                // "less" picture of mode 4
-  engine::SpritePtr spriteSpeechEsquerra;           // speech bubble pointing left
-  engine::SpritePtr spriteSpeechDret;               // speech bubble pointing right
-  engine::SpritePtr spriteThumbUp;                  // thumb of a right answer
-  engine::SpritePtr spriteThumbDown;                // thumb of a wrong answer
-  engine::Animation* animatorPreuReal = nullptr;    // animation of textPreuReal
-  std::string urlItem;                              // product page of the product on screen
-  engine::Vec3 localPositionB1{-140, 10, 0};        // home of b1MoreLess
-  engine::Vec3 localPositionB2{140, 10, 0};         // home of b2MoreLess
-  engine::Vec3 destiPositionB1{-240, 10, 0};        // where a chosen b1MoreLess slides to
-  engine::Vec3 destiPositionB2{240, 10, 0};         // where a chosen b2MoreLess slides to
-  engine::Vec3 positionInfoEsquerra{-200, 180, 0};  // left place of the speech bubble
-  engine::Vec3 positionInfoDreta{200, 180, 0};      // right place of the speech bubble
-  bool isShowingPrices = false;                     // the reveal is running
-  float countPrice = 0;                             // seconds since the last flickered price
-  float countTotal = 0;                             // seconds of reveal so far
-  bool isTrueButton = true;                         // which more/less button was pressed
-  int priceAjuda = 20;                              // price of a hint in coins
-  engine::GameObject* panelAjuda = nullptr;         // band of the price-range hint
-  engine::Text* textAjuda = nullptr;                // the price-range hint
-  std::vector<engine::Text*> textsPriceAjuda;       // the hint buttons' price labels
+  engine::Handle<engine::Text> textPoints;           // points of the last answer
+  engine::Handle<engine::Text> textPreuReal;         // price shown during and after the reveal
+  engine::Handle<engine::Text> textInfo;             // feedback phrase
+  engine::Handle<engine::Text> textTantXcent;        // closeness of a typed price, "85%"
+  engine::Handle<engine::Text> textAnswer;           // the answer (typed, chosen or shown price)
+  engine::Handle<engine::Image> imageThumb;          // thumb spinning during the reveal
+  engine::Handle<engine::Image> imageInfo;           // speech bubble behind textInfo
+  engine::Handle<engine::Image> image2Answers1;      // picture on the first more/less button
+  engine::Handle<engine::Image> image2Answers2;      // picture on the second more/less button
+  engine::Handle<engine::Button> b1;                 // four price buttons of mode 2
+  engine::Handle<engine::Button> b2;                 // second price button
+  engine::Handle<engine::Button> b3;                 // third price button
+  engine::Handle<engine::Button> b4;                 // fourth price button
+  engine::Handle<engine::Button> b1MoreLess;         // the "true" / "more" button of modes 3 and 4
+  engine::Handle<engine::Button> b2MoreLess;         // the "false" / "less" button of modes 3 and 4
+  engine::Handle<engine::Button> buttonNextFinish;   // next question, on the result panel
+  engine::Handle<engine::Button> buttonHelp50;       // the fifty-fifty hint
+  engine::Handle<engine::Button> buttonNewPregunta;  // the paid reset; offered in mode 1 only
+  engine::ObjectHandle canvasNumbers;                // number pad (mode 1)
+  engine::ObjectHandle canvas4Answers;               // four price buttons (mode 2)
+  engine::ObjectHandle canvasTrueFalse;              // two answer buttons (modes 3 and 4)
+  engine::ObjectHandle canvasFinish;                 // result panel after each answer
+  engine::SpritePtr spriteArrowUp;                   // "more" picture of mode 4
+  engine::SpritePtr spriteArrowDown;                 // "less" picture of mode 4
+  engine::SpritePtr spriteSpeechEsquerra;            // speech bubble pointing left
+  engine::SpritePtr spriteSpeechDret;                // speech bubble pointing right
+  engine::SpritePtr spriteThumbUp;                   // thumb of a right answer
+  engine::SpritePtr spriteThumbDown;                 // thumb of a wrong answer
+  engine::Handle<engine::Animation> animatorPreuReal;  // animation of textPreuReal
+  std::string urlItem;                                 // product page of the product on screen
+  engine::Vec3 localPositionB1{-140, 10, 0};           // home of b1MoreLess
+  engine::Vec3 localPositionB2{140, 10, 0};            // home of b2MoreLess
+  engine::Vec3 destiPositionB1{-240, 10, 0};           // where a chosen b1MoreLess slides to
+  engine::Vec3 destiPositionB2{240, 10, 0};            // where a chosen b2MoreLess slides to
+  engine::Vec3 positionInfoEsquerra{-200, 180, 0};     // left place of the speech bubble
+  engine::Vec3 positionInfoDreta{200, 180, 0};         // right place of the speech bubble
+  bool isShowingPrices = false;                        // the reveal is running
+  float countPrice = 0;                                // seconds since the last flickered price
+  float countTotal = 0;                                // seconds of reveal so far
+  bool isTrueButton = true;                            // which more/less button was pressed
+  int priceAjuda = 20;                                 // price of a hint in coins
+  engine::ObjectHandle panelAjuda;                     // band of the price-range hint
+  engine::Handle<engine::Text> textAjuda;              // the price-range hint
+  std::vector<engine::Handle<engine::Text>> textsPriceAjuda;  // the hint buttons' price labels
 
   // --- button handlers ---
   // Number pad key "0".."9" or ".".

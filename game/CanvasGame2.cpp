@@ -269,7 +269,7 @@ engine::Task CanvasGame2::answer() {
 
 void CanvasGame2::fixedUpdate(float) {
   if (!pointsFloating_ || !textPointsSumar || !textScore) return;
-  if (worldY(textPointsSumar) < worldY(textScore)) {
+  if (worldY(textPointsSumar.get()) < worldY(textScore.get())) {
     textPointsSumar->gameObject().transform().localPosition.y += kPointsRise;
     textPointsSumar->gameObject().markDirty();
     return;

@@ -38,22 +38,22 @@ class CanvasGame2 : public QuestionController {
   static constexpr float kPointsRise = 28.0f;
 
   // --- fields (scene-set widgets and pictures, and the controller's own state) ---
-  engine::Text* textPointsSumar = nullptr;   // points of the last answer, floating up
-  engine::Text* textDescription2 = nullptr;  // title in the second place
-  engine::Text* textCategory2 = nullptr;     // category text in the second place
-  engine::Image* imageGame2 = nullptr;       // picture in the second place
-  engine::Image* imageCategory2 = nullptr;   // category picture of the second place
-  engine::GameObject* loading2 = nullptr;    // loading indicator of the second place
-  engine::Animation* anim = nullptr;         // plays kShowTextClip on a new second product
-  engine::Image* imageVerdict = nullptr;     // mark beside the floating points: right or wrong
-  engine::SpritePtr spriteRight;             // imageVerdict's picture for a right answer
-  engine::SpritePtr spriteWrong;             // imageVerdict's picture for a wrong answer
-  engine::Text* textPriceFirst = nullptr;    // price of the first place, after an answer
-  engine::Text* textPriceSecond = nullptr;   // price of the second place, after an answer
-  engine::Vec3 positionToast{0, 470, 0};     // where a toast goes, clear of the answers
-  float priceFirst = 0;                      // price of the product in the first place
-  std::optional<Item> itemFirst;             // the product in the first place
-  int userAnswer = 0;                        // number of the button pressed
+  engine::Handle<engine::Text> textPointsSumar;   // points of the last answer, floating up
+  engine::Handle<engine::Text> textDescription2;  // title in the second place
+  engine::Handle<engine::Text> textCategory2;     // category text in the second place
+  engine::Handle<engine::Image> imageGame2;       // picture in the second place
+  engine::Handle<engine::Image> imageCategory2;   // category picture of the second place
+  engine::ObjectHandle loading2;                  // loading indicator of the second place
+  engine::Handle<engine::Animation> anim;         // plays kShowTextClip on a new second product
+  engine::Handle<engine::Image> imageVerdict;     // mark beside the floating points: right or wrong
+  engine::SpritePtr spriteRight;                  // imageVerdict's picture for a right answer
+  engine::SpritePtr spriteWrong;                  // imageVerdict's picture for a wrong answer
+  engine::Handle<engine::Text> textPriceFirst;    // price of the first place, after an answer
+  engine::Handle<engine::Text> textPriceSecond;   // price of the second place, after an answer
+  engine::Vec3 positionToast{0, 470, 0};          // where a toast goes, clear of the answers
+  float priceFirst = 0;                           // price of the product in the first place
+  std::optional<Item> itemFirst;                  // the product in the first place
+  int userAnswer = 0;                             // number of the button pressed
   // (shared with the one-product game: the first place's title, category and picture,
   // the clock, score, counter, loader, item (the second place) and correctAnswer, its price)
 

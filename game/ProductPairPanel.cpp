@@ -36,13 +36,13 @@ void showPrice(engine::Text* label, const std::string* price) {
 }  // namespace
 
 void ProductPairPanel::showPrices(const std::string& first, const std::string& second) {
-  showPrice(game_.textPriceFirst, &first);
-  showPrice(game_.textPriceSecond, &second);
+  showPrice(game_.textPriceFirst.get(), &first);
+  showPrice(game_.textPriceSecond.get(), &second);
 }
 
 void ProductPairPanel::hidePrices() {
-  showPrice(game_.textPriceFirst, nullptr);
-  showPrice(game_.textPriceSecond, nullptr);
+  showPrice(game_.textPriceFirst.get(), nullptr);
+  showPrice(game_.textPriceSecond.get(), nullptr);
 }
 
 }  // namespace valomir

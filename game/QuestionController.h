@@ -35,26 +35,26 @@ class Timer;
 class QuestionController : public engine::Component {
  public:
   // --- fields (scene-set widgets and pictures, and the cycle's own state) ---
-  bool isValidate = false;                  // the question was answered; answers wait
-  int nivellMax = 10;                       // questions in a game
-  Timer* timer = nullptr;                   // the clock on this object (found at start)
-  engine::Text* textScore = nullptr;        // running score
-  engine::Text* textNivell = nullptr;       // question counter, "3/10"
-  engine::Text* textDescription = nullptr;  // product title (the first place in two products)
-  engine::Text* textCategory = nullptr;     // product category text
-  engine::Image* imageGame = nullptr;       // product picture
-  engine::Image* imageCategory = nullptr;   // category picture
-  engine::GameObject* loading = nullptr;    // loading indicator
-  engine::Button* buttonBuy = nullptr;      // product page; only with live products
-  std::vector<engine::SpritePtr> sprites;   // category pictures, index category - 1
-  float correctAnswer = 0;                  // real price of the product being asked
-  int category = 0;                         // chosen category, copied at start
-  std::string idioma;                       // language code, copied at start
-  std::optional<Item> item;                 // the product being asked
-  std::unique_ptr<ItemLoader> thread;       // the live loader the frame loop waits for
-  bool potEntrar = false;                   // a delivered product may be shown at once
-  bool esCorrecte = false;                  // verdict on the last answer
-  bool isOffline = true;                    // products come from the shipped lists
+  bool isValidate = false;                       // the question was answered; answers wait
+  int nivellMax = 10;                            // questions in a game
+  engine::Handle<Timer> timer;                   // the clock on this object (found at start)
+  engine::Handle<engine::Text> textScore;        // running score
+  engine::Handle<engine::Text> textNivell;       // question counter, "3/10"
+  engine::Handle<engine::Text> textDescription;  // product title (the first place in two products)
+  engine::Handle<engine::Text> textCategory;     // product category text
+  engine::Handle<engine::Image> imageGame;       // product picture
+  engine::Handle<engine::Image> imageCategory;   // category picture
+  engine::ObjectHandle loading;                  // loading indicator
+  engine::Handle<engine::Button> buttonBuy;      // product page; only with live products
+  std::vector<engine::SpritePtr> sprites;        // category pictures, index category - 1
+  float correctAnswer = 0;                       // real price of the product being asked
+  int category = 0;                              // chosen category, copied at start
+  std::string idioma;                            // language code, copied at start
+  std::optional<Item> item;                      // the product being asked
+  std::unique_ptr<ItemLoader> thread;            // the live loader the frame loop waits for
+  bool potEntrar = false;                        // a delivered product may be shown at once
+  bool esCorrecte = false;                       // verdict on the last answer
+  bool isOffline = true;                         // products come from the shipped lists
 
   // --- class-wide, read by the end-of-game summary ---
   static inline int score = 0;                         // running score of the game

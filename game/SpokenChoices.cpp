@@ -63,21 +63,21 @@ std::string SpokenChoices::revealSpeech(const std::string& phrase, const std::st
 
 std::string SpokenChoices::currentSpeech() const {
   if (!game) return "";
-  if (shown(game->canvasFinish)) {
+  if (shown(game->canvasFinish.get())) {
     // The result is read once the reveal is over and its next button is there.
     if (!game->buttonNextFinish || !shown(&game->buttonNextFinish->gameObject())) return "";
-    return revealSpeech(textOf(game->textInfo), Idioma::getText("real_price"),
-                        textOf(game->textPreuReal));
+    return revealSpeech(textOf(game->textInfo.get()), Idioma::getText("real_price"),
+                        textOf(game->textPreuReal.get()));
   }
-  if (game->isValidate || shown(game->loading)) return "";
-  const std::string title = textOf(game->textDescription);
+  if (game->isValidate || shown(game->loading.get())) return "";
+  const std::string title = textOf(game->textDescription.get());
   if (title.empty()) return "";
   std::vector<std::string> prices;
-  if (shown(game->canvas4Answers)) {
-    for (const engine::Button* b : {game->b1, game->b2, game->b3, game->b4})
+  if (shown(game->canvas4Answers.get())) {
+    for (const engine::Button* b : {game->b1.get(), game->b2.get(), game->b3.get(), game->b4.get()})
       prices.push_back(labelOf(b));
-  } else if (shown(game->canvasTrueFalse)) {
-    prices.push_back(textOf(game->textAnswer));
+  } else if (shown(game->canvasTrueFalse.get())) {
+    prices.push_back(textOf(game->textAnswer.get()));
   }
   return questionSpeech(title, prices);
 }

@@ -37,8 +37,8 @@ void TrueFalsePanel::prepare(const Item& product) {
 void TrueFalsePanel::showChoice() {
   // The chosen button stays and slides outward; the other goes.
   const bool isTrue = game_.isTrueButton;
-  engine::Button* chosen = isTrue ? game_.b1MoreLess : game_.b2MoreLess;
-  engine::Button* other = isTrue ? game_.b2MoreLess : game_.b1MoreLess;
+  engine::Button* chosen = (isTrue ? game_.b1MoreLess : game_.b2MoreLess).get();
+  engine::Button* other = (isTrue ? game_.b2MoreLess : game_.b1MoreLess).get();
   if (chosen) {
     MoveEffect* slide = chosen->getComponent<MoveEffect>();
     if (!slide) slide = &chosen->gameObject().add<MoveEffect>();
@@ -53,7 +53,7 @@ void TrueFalsePanel::showChoice() {
 
 bool TrueFalsePanel::onKey(const std::string& k) {
   if (!shown(game_.canvasTrueFalse) || (k != "Left" && k != "Right")) return false;
-  game_.pressButton(k == "Left" ? game_.b1MoreLess : game_.b2MoreLess);
+  game_.pressButton((k == "Left" ? game_.b1MoreLess : game_.b2MoreLess).get());
   return true;
 }
 

@@ -2,7 +2,8 @@
 """Makes the product pictures assets/images/<key>.png from Debian's public-domain clip art.
 
 tools/pictures.tsv maps each product key to a file under /usr/share/openclipart/png
-(package openclipart-png). Each picture is trimmed to its drawing, fitted into 240 px with an
+(package openclipart-png), and for films, albums and books also to a cover
+("medium|title|#colour[|discs]") that tools/covers.py draws around that art. Each picture is trimmed to its drawing, fitted into 240 px with an
 8 px transparent margin (so at most 256 px on the long side), stripped of metadata and
 quantised to a 255-colour palette with alpha and written as a compact PNG. English keys get no copies: assets/aliases.tsv points
 "images/en/<key>" at "images/<key>". The manifest assets/images/SOURCES.tsv records the
@@ -16,6 +17,7 @@ import pathlib
 import subprocess
 import sys
 
+import covers
 import manifest
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -40,12 +42,21 @@ def read_tsv(path, columns, optional=0):
     return rows
 
 
-def make_one(key, source, force):
+def make_one(key, source, force, spec=None):
     target = IMAGES / f"{key}.png"
     if target.exists() and not force:
         return None
+    art = CLIPART / source
+    drawn = None
+    if spec:
+        drawn = IMAGES / f".{key}.cover.png"
+        try:
+            covers.cover(spec, art, drawn)
+        except (RuntimeError, ValueError) as error:
+            return f"{key}: cover failed: {error}"
+        art = drawn
     command = [
-        "convert", str(CLIPART / source),
+        "convert", str(art),
         "-background", "none", "-alpha", "on",
         "-trim", "+repage",
         "-resize", "240x240",
@@ -58,14 +69,25 @@ def make_one(key, source, force):
         f"png:{target}",
     ]
     result = subprocess.run(command, capture_output=True, text=True)
+    if drawn:
+        drawn.unlink(missing_ok=True)
     if result.returncode != 0 or not target.exists():
         return f"{key}: convert failed: {result.stderr.strip()}"
     return None
 
 
+def source_text(source, spec):
+    text = f"openclipart-png: {source}"
+    if spec:
+        text += f", drawn as a {spec.split('|')[0]} cover by tools/covers.py"
+    return text
+
+
 def main():
     force = "--force" in sys.argv[1:]
-    mapping = {key: source for key, source in read_tsv(MAPPING, 2)}
+    rows = read_tsv(MAPPING, 2, optional=1)
+    mapping = {row[0]: row[1] for row in rows}
+    specs = {row[0]: row[2] for row in rows if len(row) > 2}
     keys = [f"{row[0]}_{row[1]}" for row in read_tsv(CATALOGUE, 5, optional=1)]
     missing = [key for key in keys if key not in mapping]
     if missing:
@@ -76,7 +98,8 @@ def main():
 
     IMAGES.mkdir(parents=True, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        errors = [e for e in pool.map(lambda k: make_one(k, mapping[k], force), keys) if e]
+        errors = [e for e in pool.map(lambda k: make_one(k, mapping[k], force, specs.get(k)), keys)
+                  if e]
     if errors:
         sys.exit("\n".join(errors))
 
@@ -89,7 +112,8 @@ def main():
     ALIASES.write_text(
         "".join(f"images/en/{key}\timages/{key}\n" for key in keys), encoding="utf-8")
     manifest.update(lambda resource: resource.startswith("images/"),
-                    [(f"images/{key}", f"openclipart-png: {mapping[key]}", LICENCE) for key in keys])
+                    [(f"images/{key}", source_text(mapping[key], specs.get(key)), LICENCE)
+                     for key in keys])
     total = sum((IMAGES / f"{key}.png").stat().st_size for key in keys)
     print(f"{len(keys)} pictures, {total // 1024} KiB")
 

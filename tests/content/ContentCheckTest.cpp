@@ -324,6 +324,142 @@ TEST(CatalogueTest, EnglishListShowsTheUsShelfPriceWhereOneIsGiven) {
   EXPECT_GT(checked, 0) << "no product carries a US price";
 }
 
+// ---- product titles in further languages ---------------------------------------------------
+
+const std::vector<std::string> kTitleLanguages{"fr", "pt", "it", "de", "ca", "hu", "ru", "nl"};
+
+struct TitlesTable {
+  std::vector<std::string> header;
+  std::map<std::string, std::vector<std::string>> rows;  // key -> cells, header order
+};
+
+const TitlesTable& titlesTable() {
+  static const TitlesTable table = [] {
+    TitlesTable t;
+    const auto text = readFile(assetsDir() / "ProductTitles.txt");
+    if (!text) return t;
+    const auto lines = splitLines(*text);
+    if (lines.empty()) return t;
+    t.header = splitTabs(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      const auto fields = splitTabs(lines[i]);
+      t.rows[fields[0]] = fields;
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::vector<std::pair<std::string, std::string>> spanishTitles() {
+  std::vector<std::pair<std::string, std::string>> titles;
+  const auto text = readFile(assetsDir() / "LlistaES.txt");
+  for (const auto& line : splitLines(text.value_or(""))) {
+    const auto fields = splitTabs(line);
+    if (fields.size() >= 3) titles.emplace_back(fields[0] + "_" + fields[1], fields[2]);
+  }
+  return titles;
+}
+
+TEST(ProductTitlesTest, EveryProductHasATitleInEveryLanguageWithoutAListOfItsOwn) {
+  const auto& table = titlesTable();
+  ASSERT_FALSE(table.header.empty()) << "ProductTitles.txt is missing or empty";
+  ASSERT_EQ(table.header.size(), kTitleLanguages.size() + 1);
+  for (std::size_t i = 0; i < kTitleLanguages.size(); ++i)
+    EXPECT_EQ(table.header[i + 1], kTitleLanguages[i]);
+  const auto products = spanishTitles();
+  ASSERT_FALSE(products.empty());
+  std::set<std::string> keys;
+  for (const auto& [key, spanish] : products) {
+    keys.insert(key);
+    const auto row = table.rows.find(key);
+    if (row == table.rows.end()) {
+      ADD_FAILURE() << key << " has no row in ProductTitles";
+      continue;
+    }
+    ASSERT_EQ(row->second.size(), table.header.size()) << key;
+    for (std::size_t i = 1; i < row->second.size(); ++i)
+      EXPECT_FALSE(isBlank(row->second[i])) << key << " has no " << table.header[i] << " title";
+  }
+  for (const auto& [key, cells] : table.rows)
+    EXPECT_TRUE(keys.count(key)) << key << " in ProductTitles is no product of the lists";
+}
+
+// Brand names and films released under their own title may read the same in Spanish; a whole
+// language that copies the Spanish titles is a table left untranslated.
+TEST(ProductTitlesTest, NoLanguageIsLeftWithTheSpanishTitles) {
+  const auto& table = titlesTable();
+  const auto products = spanishTitles();
+  for (std::size_t column = 1; column < table.header.size(); ++column) {
+    int same = 0;
+    for (const auto& [key, spanish] : products) {
+      const auto row = table.rows.find(key);
+      if (row != table.rows.end() && row->second.size() > column && row->second[column] == spanish)
+        ++same;
+    }
+    EXPECT_LT(same * 8, static_cast<int>(products.size()))
+        << table.header[column] << ": " << same << " titles are the Spanish ones";
+  }
+}
+
+// The question card shows the title in a 660 x 110 box at 32 px bold, wrapped at blanks and
+// shrunk until it fits. A title may shrink a little, not to a size nobody reads.
+TEST(ProductTitlesTest, EveryTitleFitsTheQuestionCardAtALegibleSize) {
+  constexpr int kBoxWidth = 660, kBoxHeight = 110, kDesignedSize = 32, kSmallestSize = 24;
+  fs::path file = assetsDir() / "fonts" / "DejaVuSans-Bold.ttf";
+  if (!fs::exists(file)) file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  std::map<int, TTF_Font*> fonts;
+  for (int size = kSmallestSize; size <= kDesignedSize; ++size) {
+    fonts[size] = TTF_OpenFont(file.string().c_str(), size);
+    ASSERT_NE(fonts[size], nullptr) << file << ": " << TTF_GetError();
+  }
+  const auto fitsAt = [&](const std::string& text, int size) {
+    TTF_Font* font = fonts[size];
+    const auto width = [&](const std::string& s) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, s.c_str(), &w, &h);
+      return w;
+    };
+    int lines = 0;
+    std::string line;
+    bool ok = true;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (width(longer) <= kBoxWidth) {
+        line = longer;
+        continue;
+      }
+      if (!line.empty()) ++lines;
+      line = word;
+      ok = ok && width(word) <= kBoxWidth;
+    }
+    if (!line.empty()) ++lines;
+    return ok && lines * TTF_FontLineSkip(font) <= kBoxHeight;
+  };
+  const auto largestFitting = [&](const std::string& text) {
+    for (int size = kDesignedSize; size >= kSmallestSize; --size)
+      if (fitsAt(text, size)) return size;
+    return 0;
+  };
+  std::vector<std::pair<std::string, std::string>> titles;
+  for (const char* list : {"LlistaES", "LlistaEN"}) {
+    const auto text = readFile(assetsDir() / (std::string(list) + ".txt"));
+    for (const auto& line : splitLines(text.value_or(""))) {
+      const auto fields = splitTabs(line);
+      if (fields.size() >= 3) titles.emplace_back(std::string(list) + " " + fields[1], fields[2]);
+    }
+  }
+  const auto& table = titlesTable();
+  for (const auto& [key, cells] : table.rows)
+    for (std::size_t i = 1; i < cells.size() && i < table.header.size(); ++i)
+      titles.emplace_back(table.header[i] + " " + key, cells[i]);
+  ASSERT_FALSE(titles.empty());
+  for (const auto& [where, title] : titles)
+    EXPECT_GT(largestFitting(title), 0)
+        << where << ": \"" << title << "\" needs less than " << kSmallestSize << " px on the card";
+}
+
 // ---- translations -------------------------------------------------------------------------
 
 const std::vector<std::string> kLanguages{"es", "en", "fr", "pt", "it",

@@ -278,15 +278,15 @@ TEST_F(CanvasGameModesTest, ModeFourShowsAMadeUpPriceAndAsksHigherOrLower) {
   auto labelOf = [](engine::Button* b) {
     return b->gameObject().getComponentInChildren<engine::Text>()->text();
   };
-  EXPECT_EQ(labelOf(game->b1MoreLess), Idioma::getText("more"));
-  EXPECT_EQ(labelOf(game->b2MoreLess), Idioma::getText("less"));
+  EXPECT_EQ(labelOf(game->b1MoreLess.get()), Idioma::getText("more"));
+  EXPECT_EQ(labelOf(game->b2MoreLess.get()), Idioma::getText("less"));
   auto arrowOf = [](engine::Button* b) {
     for (auto* image : b->gameObject().getComponentsInChildren<engine::Image>())
       if (image != b->targetGraphic()) return image->sprite();
     return engine::SpritePtr();
   };
-  EXPECT_EQ(arrowOf(game->b1MoreLess), game->spriteArrowUp);
-  EXPECT_EQ(arrowOf(game->b2MoreLess), game->spriteArrowDown);
+  EXPECT_EQ(arrowOf(game->b1MoreLess.get()), game->spriteArrowUp);
+  EXPECT_EQ(arrowOf(game->b2MoreLess.get()), game->spriteArrowDown);
 }
 
 TEST_F(CanvasGameModesTest, ModeThreeButtonsReadTrueAndFalse) {
@@ -294,8 +294,8 @@ TEST_F(CanvasGameModesTest, ModeThreeButtonsReadTrueAndFalse) {
   auto labelOf = [](engine::Button* b) {
     return b->gameObject().getComponentInChildren<engine::Text>()->text();
   };
-  EXPECT_EQ(labelOf(game->b1MoreLess), Idioma::getText("true"));
-  EXPECT_EQ(labelOf(game->b2MoreLess), Idioma::getText("false"));
+  EXPECT_EQ(labelOf(game->b1MoreLess.get()), Idioma::getText("true"));
+  EXPECT_EQ(labelOf(game->b2MoreLess.get()), Idioma::getText("false"));
 }
 
 TEST_F(CanvasGameModesTest, TheTwoButtonsGradeTheShownPrice) {

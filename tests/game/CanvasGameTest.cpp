@@ -264,5 +264,25 @@ TEST_F(CanvasGameTest, NextAfterQuestionNineShowsQuestionTenAndAfterTenOpensTheS
   }
 }
 
+TEST_F(CanvasGameTest, WidgetsRemovedDuringAGameAreLeftOutAndTheGameGoesOn) {
+  open();
+  // A screen change or a stray script may take widgets away while the game holds them.
+  for (const char* name : {"textPreuReal", "imageThumb", "textInfo", "imageInfo", "textPoints"})
+    world.engine->destroy(*object(name));
+  world.engine->frame(1.0 / 60.0);  // destruction happens at the end of the frame
+  EXPECT_FALSE(game->textPreuReal) << "the field reads as gone";
+  EXPECT_FALSE(game->imageThumb);
+
+  answerRight();
+  EXPECT_TRUE(game->isValidate);
+  world.engine->advance(1.1);
+  EXPECT_FALSE(game->isShowingPrices) << "the reveal ends without its widgets";
+  EXPECT_EQ(GamePref::getEncerts(), 1);
+  EXPECT_EQ(game->textScore->text(), std::to_string(CanvasGame::score));
+  click("buttonNextFinish");
+  EXPECT_EQ(game->textNivell->text(), "2/10");
+  EXPECT_FALSE(active("canvasFinish"));
+}
+
 }  // namespace
 }  // namespace valomir

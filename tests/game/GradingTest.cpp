@@ -58,8 +58,14 @@ class GradingTest : public ::testing::Test {
     }
     return steps;
   }
-  bool active(engine::Component* c) { return c->gameObject().activeInHierarchy(); }
-  std::string text(engine::Text* t) { return t->text(); }
+  template <class W>
+  bool active(const W& c) {
+    return c->gameObject().activeInHierarchy();
+  }
+  template <class W>
+  std::string text(const W& t) {
+    return t->text();
+  }
 
   testing::TestWorld world;
   CanvasGame* game = nullptr;
@@ -186,8 +192,8 @@ TEST_F(GradingTest, ChoiceModesGradeTheShownOrChosenPrice) {
     EXPECT_FALSE(game->b2MoreLess->interactable());
     EXPECT_TRUE(game->canvasFinish->activeInHierarchy());
     if (c.mode == 2) continue;
-    engine::Button* chosen = c.trueButton ? game->b1MoreLess : game->b2MoreLess;
-    engine::Button* other = c.trueButton ? game->b2MoreLess : game->b1MoreLess;
+    engine::Button* chosen = (c.trueButton ? game->b1MoreLess : game->b2MoreLess).get();
+    engine::Button* other = (c.trueButton ? game->b2MoreLess : game->b1MoreLess).get();
     const engine::Vec3 desti = c.trueButton ? game->destiPositionB1 : game->destiPositionB2;
     MoveEffect* slide = chosen->getComponent<MoveEffect>();
     ASSERT_NE(slide, nullptr);

@@ -177,6 +177,41 @@ TEST_F(ReadFromResourcesTest, ChosenCategoryTextAndTitle) {
   EXPECT_FLOAT_EQ(item->preu(), 3.5f);
 }
 
+// Languages without a list of their own take the title from the titles table when it has
+// one for the product, and keep the list's title otherwise; a language switch is followed.
+TEST_F(ReadFromResourcesTest, TitlesTableGivesTheTitleInThePlayersLanguage) {
+  resources.texts["ProductTitles"] =
+      "key\tfr\tde\n"
+      "7_lipstick\tRouge à lèvres\tLippenstift\n"
+      "1_shirt\tT-shirt\t \n";  // a blank cell is no title
+  const auto titleIn = [&](const std::string& lang, const std::string& line) {
+    prefs.setString("IDIOMA", lang);
+    ReadFromResources::setFileName();
+    const auto item = ReadFromResources::itemFromLine(line, 7);
+    return item ? item->titol() : std::string("(none)");
+  };
+  const std::string lipstick = "7\tlipstick\tPintalabios\t350";
+  const std::string shirt = "1\tshirt\tCamiseta\t799";
+  struct Case {
+    const char* lang;
+    const std::string* line;
+    const char* title;
+  };
+  const Case cases[] = {{"fr", &lipstick, "Rouge à lèvres"}, {"de", &lipstick, "Lippenstift"},
+                        {"fr", &shirt, "T-shirt"},           {"de", &shirt, "Camiseta"},
+                        {"ru", &lipstick, "Pintalabios"},    {"es", &lipstick, "Pintalabios"},
+                        {"fr", &lipstick, "Rouge à lèvres"}};
+  for (const auto& c : cases) EXPECT_EQ(titleIn(c.lang, *c.line), c.title) << c.lang;
+}
+
+TEST_F(ReadFromResourcesTest, WithoutATitlesTableEveryProductKeepsItsListTitle) {
+  prefs.setString("IDIOMA", "fr");
+  GamePref::saveCategory(7);
+  const auto item = ReadFromResources::drawRandomItem(none);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->titol(), "Pintalabios");
+}
+
 TEST_F(ReadFromResourcesTest, TenLinesGiveTenDifferentProductsOverAGame) {
   std::string list;
   for (int i = 0; i < 10; ++i)

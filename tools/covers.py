@@ -1,0 +1,148 @@
+"""Draws a product's medium around its subject art: a DVD, Blu-ray or 4K case, a CD case, a
+vinyl sleeve or a book cover, with the work's title on it.
+
+Films, albums and books are bought as an object; a camel alone says nothing about a Blu-ray of
+"Lawrence of Arabia". make_pictures.py calls cover() for every product whose row in
+tools/pictures.tsv names a medium; the subject art still comes from openclipart-png.
+"""
+
+import pathlib
+import subprocess
+import tempfile
+
+FONT = "DejaVu-Sans-Bold"
+SERIF = "DejaVu-Serif-Bold"
+
+# Medium -> (case width, case height, band label, band colour).
+CASES = {
+    "dvd": (170, 240, "DVD", "#1C2E5C"),
+    "bluray": (170, 222, "Blu-ray", "#0B5ED7"),
+    "uhd": (170, 222, "4K ULTRA HD", "#111111"),
+}
+
+
+def _run(args):
+    result = subprocess.run(["convert", *args], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(result.stderr.strip())
+
+
+def _subject(source, box, out):
+    """The subject art trimmed and fitted into box (WxH), centred on a transparent canvas."""
+    _run([str(source), "-background", "none", "-alpha", "on", "-trim", "+repage",
+          "-resize", box, "-gravity", "center", "-extent", box, f"png:{out}"])
+
+
+def _caption(text, box, colour, font, out):
+    _run(["-background", "none", "-fill", colour, "-font", font, "-gravity", "center",
+          "-size", box, f"caption:{text}", f"png:{out}"])
+
+
+def _case(medium, title, colour, subject, out, tmp):
+    width, height, label, band = CASES[medium]
+    art, words = tmp / "art.png", tmp / "words.png"
+    _subject(subject, f"{width - 24}x{height - 104}", art)
+    _caption(title or " ", f"{width - 24}x42", "white", FONT, words)
+    band_font = 15 if len(label) > 8 else 20
+    _run(["-size", f"{width}x{height}", "xc:none",
+          # the plastic case, its cover and the band that names the format
+          "-fill", "#2B2B2B", "-draw", f"roundrectangle 0,0 {width - 1},{height - 1} 9,9",
+          "-fill", colour, "-draw", f"rectangle 8,34 {width - 9},{height - 9}",
+          "-fill", band, "-draw", f"roundrectangle 4,4 {width - 5},30 6,6",
+          "-fill", "white", "-font", FONT, "-pointsize", str(band_font), "-gravity", "north",
+          "-annotate", "+0+7", label,
+          "-fill", "#00000066", "-draw", f"rectangle 8,{height - 58} {width - 9},{height - 9}",
+          str(art), "-gravity", "north", "-geometry", "+0+42", "-composite",
+          str(words), "-gravity", "south", "-geometry", "+0+12", "-composite",
+          f"png:{out}"])
+
+
+def _cd(title, colour, subject, out, tmp, discs):
+    side = 200
+    art, words, front = tmp / "art.png", tmp / "words.png", tmp / "front.png"
+    _subject(subject, f"{side - 40}x{side - 80}", art)
+    _caption(title or " ", f"{side - 36}x42", "white", FONT, words)
+    _run(["-size", f"{side}x{side}", "xc:none",
+          "-fill", "#C9D1D9", "-draw", f"roundrectangle 0,0 {side - 1},{side - 1} 6,6",
+          "-fill", "#7D8791", "-draw", f"rectangle 3,3 16,{side - 4}",
+          "-fill", colour, "-draw", f"rectangle 19,3 {side - 4},{side - 4}",
+          "-fill", "#00000066", "-draw", f"rectangle 19,{side - 52} {side - 4},{side - 4}",
+          "-fill", "white", "-font", FONT, "-pointsize", "12", "-gravity", "northwest",
+          "-annotate", "90x90+14+8", "COMPACT DISC",
+          str(art), "-gravity", "north", "-geometry", "+8+10", "-composite",
+          str(words), "-gravity", "south", "-geometry", "+8+6", "-composite",
+          f"png:{front}"])
+    # A box set shows the edges of the cases behind the front one.
+    depth = min(max(discs, 1), 4) - 1
+    canvas = side + 8 * depth
+    draw = ["-size", f"{canvas}x{canvas}", "xc:none"]
+    for i in range(depth, 0, -1):
+        x = 8 * i
+        draw += ["-fill", "#9AA5B1",
+                 "-draw", f"roundrectangle {x},{x} {x + side - 1},{x + side - 1} 6,6"]
+    _run([*draw, str(front), "-gravity", "northwest", "-geometry", "+0+0", "-composite",
+          f"png:{out}"])
+
+
+def _vinyl(title, colour, subject, out, tmp):
+    side = 200
+    art, words = tmp / "art.png", tmp / "words.png"
+    _subject(subject, f"{side - 40}x{side - 80}", art)
+    _caption(title or " ", f"{side - 24}x40", "white", FONT, words)
+    cx, cy, r = side - 20, side // 2, side // 2 - 6
+    grooves = []
+    for ring in range(r - 8, 30, -10):
+        grooves += ["-draw", f"circle {cx},{cy} {cx + ring},{cy}"]
+    _run(["-size", f"{cx + r + 2}x{side}", "xc:none",
+          # the record slides out of the sleeve on the right
+          "-fill", "#111111", "-draw", f"circle {cx},{cy} {cx + r},{cy}",
+          "-fill", "none", "-stroke", "#3A3A3A", "-strokewidth", "1", *grooves,
+          "-stroke", "none", "-fill", "#E8C547", "-draw", f"circle {cx},{cy} {cx + 24},{cy}",
+          "-fill", "#111111", "-draw", f"circle {cx},{cy} {cx + 3},{cy}",
+          "-fill", colour, "-draw", f"rectangle 0,0 {side - 1},{side - 1}",
+          "-fill", "#00000066", "-draw", f"rectangle 0,{side - 50} {side - 1},{side - 1}",
+          str(art), "-gravity", "northwest", "-geometry", "+20+10", "-composite",
+          str(words), "-gravity", "southwest", "-geometry", "+12+6", "-composite",
+          f"png:{out}"])
+
+
+def _ink(colour):
+    """Dark ink on a light cover, white on a dark one."""
+    red, green, blue = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#1F2A37" if 0.299 * red + 0.587 * green + 0.114 * blue > 150 else "white"
+
+
+def _book(title, colour, subject, out, tmp):
+    width, height = 170, 236
+    art, words = tmp / "art.png", tmp / "words.png"
+    _subject(subject, f"{width - 40}x{height - 120}", art)
+    _caption(title or " ", f"{width - 34}x70", _ink(colour), SERIF, words)
+    _run(["-size", f"{width + 8}x{height + 6}", "xc:none",
+          # the pages seen from the side, the cover, and the shade of the spine
+          "-fill", "#F3EEDF", "-draw", f"rectangle 8,6 {width + 7},{height + 5}",
+          "-fill", "#CFC7B0", "-draw", f"line {width + 2},8 {width + 2},{height + 3}",
+          "-fill", colour, "-draw", f"roundrectangle 0,0 {width - 1},{height - 1} 4,4",
+          "-fill", "#00000040", "-draw", f"rectangle 0,0 12,{height - 1}",
+          "-fill", "#FFFFFF55", "-draw", f"rectangle 14,0 15,{height - 1}",
+          str(words), "-gravity", "north", "-geometry", "+6+12", "-composite",
+          str(art), "-gravity", "south", "-geometry", "+6+16", "-composite",
+          f"png:{out}"])
+
+
+def cover(spec, subject, out):
+    """Draws the cover that `spec` ("medium|title|#colour[|discs]") describes into `out`."""
+    fields = spec.split("|")
+    medium, title, colour = fields[0], fields[1], fields[2]
+    discs = int(fields[3]) if len(fields) > 3 and fields[3] else 1
+    with tempfile.TemporaryDirectory() as folder:
+        tmp = pathlib.Path(folder)
+        if medium in CASES:
+            _case(medium, title, colour, subject, out, tmp)
+        elif medium == "cd":
+            _cd(title, colour, subject, out, tmp, discs)
+        elif medium == "vinyl":
+            _vinyl(title, colour, subject, out, tmp)
+        elif medium == "book":
+            _book(title, colour, subject, out, tmp)
+        else:
+            raise ValueError(f"unknown medium {medium!r}")
