@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -98,6 +99,12 @@ class Engine {
   void clearRedraw();
   // Components that animate call this each frame they move.
   void requestRedraw() { redraw_ = true; }
+  // A component that counts or waits on something in its frame update (a running clock, a
+  // draw on a worker thread) asks for the next frame soon; without such a request, nothing
+  // moving and no routine running, a window sleeps until the next input.
+  void keepAwake() { keepAwake_ = true; }
+  // Whether a component asked since the last call (the window's loop).
+  bool takeKeepAwake() { return std::exchange(keepAwake_, false); }
 
   // The game asked to quit (the back key on the start screen).
   void quit() { quit_ = true; }
@@ -130,6 +137,7 @@ class Engine {
   ComponentRegistry registry_;
   std::unique_ptr<Scene> scene_;
   bool redraw_ = true;
+  bool keepAwake_ = false;
   bool quit_ = false;
   InputKind lastInput_ = InputKind::None;
 };

@@ -1,6 +1,10 @@
 #include "engine/PixelOps.h"
 
+#include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cwchar>
 #include <vector>
 
@@ -95,6 +99,141 @@ ImageData resample(const ImageData& img, int w, int h, Uint8 cr, Uint8 cg, Uint8
         o[i + k] = static_cast<std::uint8_t>((o[i + k] * tint[k] + 127) / 255);
   }
   return out;
+}
+
+Picture pictureOf(const ImageData& img) {
+  Picture p;
+  p.w = img.width;
+  p.h = img.height;
+  p.px.resize(static_cast<std::size_t>(p.w) * p.h);
+  int x0 = p.w, y0 = p.h, x1 = 0, y1 = 0;
+  unsigned all = 255;
+  const std::uint8_t* in = img.rgba.data();
+  for (int y = 0; y < p.h; ++y) {
+    std::uint32_t* row = p.px.data() + static_cast<std::size_t>(y) * p.w;
+    for (int x = 0; x < p.w; ++x, in += 4) {
+      const std::uint32_t a = in[3];
+      all &= a;
+      if (a == 0) {
+        row[x] = 0;
+        continue;
+      }
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, y);
+      y1 = y + 1;
+      auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (mul(in[0]) << 16) | (mul(in[1]) << 8) | mul(in[2]);
+    }
+  }
+  p.inked = x1 > x0 ? Rect{x0, y0, x1, y1} : Rect{};
+  p.opaque = all == 255 && !p.px.empty();
+  return p;
+}
+
+Picture pictureOf(const SDL_Surface& surface) {
+  ImageData img;
+  img.width = surface.w;
+  img.height = surface.h;
+  img.rgba.resize(static_cast<std::size_t>(surface.w) * surface.h * 4);
+  if (SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                        SDL_PIXELFORMAT_RGBA32, img.rgba.data(), surface.w * 4) != 0)
+    return {};
+  return pictureOf(img);
+}
+
+namespace {
+
+// c / 255 for both 8-bit lanes of 0x00FF00FF-masked words, rounded: exact for products of
+// two bytes.
+inline std::uint32_t div255Lanes(std::uint32_t v) {
+  v += 0x00800080u;
+  return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A premultiplied pixel scaled by k / 255.
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t k) {
+  return div255Lanes((p & 0x00FF00FFu) * k) | (div255Lanes(((p >> 8) & 0x00FF00FFu) * k) << 8);
+}
+
+#if defined(__SSE2__)
+// The same arithmetic on four pixels at once, in 16-bit lanes.
+inline __m128i div255x8(__m128i v) {
+  v = _mm_add_epi16(v, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Each pixel's alpha (its fourth 16-bit lane) in all four of its lanes.
+inline __m128i alphas(__m128i wide) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, 0xFF), 0xFF);
+}
+
+inline __m128i over4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i ilo = _mm_sub_epi16(full, alphas(_mm_unpacklo_epi8(s, zero)));
+  const __m128i ihi = _mm_sub_epi16(full, alphas(_mm_unpackhi_epi8(s, zero)));
+  const __m128i dlo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo));
+  const __m128i dhi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi));
+  return _mm_add_epi8(s, _mm_packus_epi16(dlo, dhi));
+}
+
+inline __m128i scale4(__m128i s, __m128i k) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k));
+  const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k));
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Source over destination, both premultiplied, faded by k / 255 (255: not faded). Runs of
+// transparent or opaque pixels (a picture's margins and inside, the space around glyphs)
+// need no arithmetic.
+inline void overRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t k) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaqueBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i kk = _mm_set1_epi16(static_cast<short>(k));
+  for (; i + 4 <= n; i += 4) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;
+    auto* dp = reinterpret_cast<__m128i*>(d + i);
+    if (k == 255 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, opaqueBits), opaqueBits)) == 0xFFFF) {
+      _mm_storeu_si128(dp, src);
+      continue;
+    }
+    if (k != 255) src = scale4(src, kk);
+    _mm_storeu_si128(dp, over4(src, _mm_loadu_si128(dp)));
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint32_t src = s[i];
+    if (src == 0) continue;
+    if (k != 255) src = scalePixel(src, k);
+    const std::uint32_t a = src >> 24;
+    d[i] = a == 255 ? src : src + scalePixel(d[i], 255 - a);
+  }
+}
+
+}  // namespace
+
+void blendPicture(SDL_Surface* s, const Rect& area, const Picture& p, int x, int y, Uint8 alpha) {
+  if (alpha == 0) return;
+  const Rect at{x + p.inked.x0, y + p.inked.y0, x + p.inked.x1, y + p.inked.y1};
+  const Rect r = area.intersect(at);
+  if (r.empty()) return;
+  auto* base = static_cast<Uint8*>(s->pixels);
+  const int n = r.x1 - r.x0;
+  for (int row = r.y0; row < r.y1; ++row) {
+    auto* d =
+        reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(row) * s->pitch) + r.x0;
+    const std::uint32_t* src = p.px.data() + static_cast<std::size_t>(row - y) * p.w + (r.x0 - x);
+    if (alpha == 255 && p.opaque)
+      std::copy(src, src + n, d);
+    else
+      overRow(d, src, n, alpha);
+  }
 }
 
 void opaqueFill(SDL_Surface* s, const Rect& area, Uint8 r, Uint8 g, Uint8 b) {

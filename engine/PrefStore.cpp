@@ -19,14 +19,17 @@ std::string MemoryPrefStore::getString(const std::string& key, const std::string
 }
 
 void MemoryPrefStore::setInt(const std::string& key, std::int32_t value) {
+  changed();
   values_[key] = Value{Value::Type::Int, value, 0.0f, {}};
 }
 
 void MemoryPrefStore::setFloat(const std::string& key, float value) {
+  changed();
   values_[key] = Value{Value::Type::Float, 0, value, {}};
 }
 
 void MemoryPrefStore::setString(const std::string& key, const std::string& value) {
+  changed();
   values_[key] = Value{Value::Type::String, 0, 0.0f, value};
 }
 
@@ -35,6 +38,7 @@ bool MemoryPrefStore::hasKey(const std::string& key) {
 }
 
 void MemoryPrefStore::deleteKey(const std::string& key) {
+  changed();
   values_.erase(key);
 }
 

@@ -44,6 +44,15 @@ class PrefStore {
   // Retries the pending values when the retry time has come; cheap otherwise. The loop
   // calls it every frame.
   virtual void retryPending() {}
+  // Counts the writes and deletes made through this store, so that a reader can tell
+  // without a read that nothing changed since it last looked.
+  std::uint64_t revision() const { return revision_; }
+
+ protected:
+  void changed() { ++revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
 };
 
 // The writes of one decision (a reward and the date that pays it) as one transaction.

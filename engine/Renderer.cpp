@@ -195,6 +195,15 @@ struct Renderer::Impl {
         if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
           if (const auto* exact =
                   textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b))) {
+            if (pixels && exact->picture) {
+              Rect area = clip;
+              if (partial) area = area.intersect(snapped(unrotated(f, part)));
+              area = area.intersect({0, 0, pixels->w, pixels->h});
+              if (area.empty()) return;
+              SDL_RenderFlush(r);
+              render::blendPicture(pixels, area, *exact->picture, shown.x0, shown.y0, byteOf(c.a));
+              return;
+            }
             const bool copy = exact->opaque && c.a >= 1;
             SDL_SetTextureBlendMode(exact->texture,
                                     copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -311,13 +320,19 @@ struct Renderer::Impl {
     fill({p.x0 + rad, p.y1 - rad, p.x1 - rad, p.y1}, c);
   }
 
-  std::filesystem::path fontFor(const Text& t) {
+  // Font files by name, looked up once: a text drawn every frame must not touch the disk.
+  std::unordered_map<std::string, std::filesystem::path> fontPaths;
+
+  const std::filesystem::path& fontFor(const Text& t) {
     const std::string name = t.bold() ? t.font() + "-Bold" : t.font();
+    if (auto it = fontPaths.find(name); it != fontPaths.end()) return it->second;
     std::filesystem::path file = resources.fontFile(name);
-    if (!file.empty()) return file;
-    if (missingFonts.insert(name).second)
-      log.warn("Renderer: no font \"" + name + "\"; using DejaVuSans");
-    return resources.fontFile("DejaVuSans");
+    if (file.empty()) {
+      if (missingFonts.insert(name).second)
+        log.warn("Renderer: no font \"" + name + "\"; using DejaVuSans");
+      file = resources.fontFile("DejaVuSans");
+    }
+    return fontPaths.emplace(name, std::move(file)).first->second;
   }
 
   void drawText(const Text& t, const GameObject& o, const PixelFrame& f, float alpha) {
@@ -353,8 +368,22 @@ struct Renderer::Impl {
     float v1 = bh / 2;
     if (t.valign() == VAlign::Top) v1 = size.y / 2;
     if (t.valign() == VAlign::Bottom) v1 = -size.y / 2 + bh;
+    // Drawn one to one when upright at the raster scale: the software picture is blended
+    // here, without SDL's per-pixel blit.
+    const LocalRect box{u0, v1 - bh, u0 + bw, v1};
+    if (pixels && img->picture && f.axisAligned() && std::fabs(f.sy - raster) < 1e-3f &&
+        std::fabs(f.sx - raster) < 1e-3f) {
+      const Rect shown = snapped(unrotated(f, box));
+      if (shown.x1 - shown.x0 == img->width && shown.y1 - shown.y0 == img->height) {
+        const Rect area = clip.intersect({0, 0, pixels->w, pixels->h});
+        if (area.empty()) return;
+        SDL_RenderFlush(r);
+        render::blendPicture(pixels, area, *img->picture, shown.x0, shown.y0, byteOf(c.a));
+        return;
+      }
+    }
     applyClip(clip);
-    blit(img->texture, nullptr, f, {u0, v1 - bh, u0 + bw, v1}, {1, 1, 1, c.a});
+    blit(img->texture, nullptr, f, box, {1, 1, 1, c.a});
   }
 
   // --- the tree -------------------------------------------------------------------------

@@ -280,10 +280,7 @@ struct EspeakSpeech::Impl {
 };
 
 EspeakSpeech::EspeakSpeech(Log& log, bool audioDevice)
-    : impl_(std::make_unique<Impl>(log, audioDevice)) {
-  library().start(log);
-  impl_->worker = std::thread([this] { impl_->run(); });
-}
+    : impl_(std::make_unique<Impl>(log, audioDevice)) {}
 
 EspeakSpeech::~EspeakSpeech() {
   impl_->cutOff();
@@ -297,11 +294,15 @@ EspeakSpeech::~EspeakSpeech() {
   impl_->closeDevice();
 }
 
+// The library (its voice data and a thread of its own) starts on the first use, so a game
+// with speech off never pays for it.
 bool EspeakSpeech::available() const {
+  library().start(impl_->log);
   return library().rate > 0;
 }
 
 int EspeakSpeech::sampleRate() const {
+  library().start(impl_->log);
   return library().rate;
 }
 
@@ -316,6 +317,7 @@ void EspeakSpeech::initialize(const std::string& locale, const std::string& engi
 
 void EspeakSpeech::speak(const std::string& text, const std::string& locale) {
   if (!available()) return;
+  if (!impl_->worker.joinable()) impl_->worker = std::thread([this] { impl_->run(); });
   impl_->openDevice(sampleRate());
   const bool wasSpeaking = isSpeaking();
   const std::uint64_t g = impl_->cutOff();

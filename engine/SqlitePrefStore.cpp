@@ -422,14 +422,17 @@ std::string SqlitePrefStore::getString(const std::string& key, const std::string
 }
 
 void SqlitePrefStore::setInt(const std::string& key, std::int32_t value) {
+  changed();
   impl_->put(key, Entry{Type::Int, value, 0.0f, {}}, log_);
 }
 
 void SqlitePrefStore::setFloat(const std::string& key, float value) {
+  changed();
   impl_->put(key, Entry{Type::Float, 0, value, {}}, log_);
 }
 
 void SqlitePrefStore::setString(const std::string& key, const std::string& value) {
+  changed();
   impl_->put(key, Entry{Type::String, 0, 0.0f, value}, log_);
 }
 
@@ -438,6 +441,7 @@ bool SqlitePrefStore::hasKey(const std::string& key) {
 }
 
 void SqlitePrefStore::deleteKey(const std::string& key) {
+  changed();
   impl_->put(key, std::nullopt, log_);
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/PixelOps.h"
 
 namespace engine {
 
@@ -226,6 +227,9 @@ bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* rende
       TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{r.r, r.g, r.b, 255}, 0);
   if (!surface) return false;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_RendererInfo info;
+  if (texture && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    out.picture = std::make_shared<const render::Picture>(render::pictureOf(*surface));
   out.width = surface->w;
   out.height = surface->h;
   SDL_FreeSurface(surface);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,10 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render {
+struct Picture;
+}
 
 namespace engine {
 
@@ -45,6 +50,8 @@ struct TextImage {
   int height = 0;
   int sizePx = 0;  // size actually used after shrinking
   int lines = 0;   // number of lines laid out
+  // The same glyphs premultiplied, for a software renderer that blends them itself.
+  std::shared_ptr<const render::Picture> picture;
 };
 
 class TextCache {

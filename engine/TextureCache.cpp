@@ -98,10 +98,11 @@ const TextureCache::Scaled* TextureCache::scaled(const SpritePtr& sprite, int w,
     }
     slot.opaque = opaque;
     slot.texture = textureOf(img, sprite->name);
+    if (software_) slot.picture = pictureOf(img);
   }
   slot.lastUsed = frame_;
   if (!slot.texture) return nullptr;
-  lastScaled_ = {slot.texture, slot.opaque};
+  lastScaled_ = {slot.texture, slot.opaque, slot.picture.px.empty() ? nullptr : &slot.picture};
   return &lastScaled_;
 }
 

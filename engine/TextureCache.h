@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/Image.h"
+#include "engine/PixelOps.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ class TextureCache {
   struct Scaled {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    const Picture* picture = nullptr;  // the same pixels, for blending them ourselves
   };
 
   // Textures are made for `target` from now on; true when that dropped the old ones.
@@ -68,6 +70,7 @@ class TextureCache {
   };
   struct ScaledTexture : SpriteTexture {
     bool opaque = false;
+    Picture picture;
   };
   struct PanelTexture {
     SDL_Texture* texture = nullptr;

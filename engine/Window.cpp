@@ -298,21 +298,26 @@ void Window::tick(double t) {
     engine_.clearRedraw();
     forceDraw_ = false;
   }
-  moving_ = drew || engine_.pointerHeldSeconds() > 0 || busy();
+  moving_ = drew || engine_.takeKeepAwake() || engine_.pointerHeldSeconds() > 0 || busy();
 }
 
 int Window::run() {
   if (!window_ && !open()) return 1;
-  last_ = now();
+  // The first frame is due at once, as if one frame had already passed.
+  last_ = now() - kFrameSeconds;
   moving_ = true;
   forceDraw_ = true;
   while (!closed_ && !engine_.quitRequested()) {
-    const double due = last_ + (moving_ ? kFrameSeconds : kIdleTickSeconds);
-    const double wait = due - now();
     SDL_Event e;
-    const bool got = wait > 0.001
-                         ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))
+    bool got = false;
+    if (moving_) {
+      const double wait = last_ + kFrameSeconds - now();
+      got = wait > 0.001 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))
                          : SDL_PollEvent(&e);
+    } else {
+      // Nothing moves, counts down or waits: asleep until the next input.
+      got = SDL_WaitEvent(&e);
+    }
     if (got) {
       // Game time reaches the moment of the input before the input lands (a running answer
       // clock must count the seconds the player spent before pressing).
@@ -322,7 +327,7 @@ int Window::run() {
       moving_ = true;
       if (closed_ || engine_.quitRequested()) break;
     }
-    if (now() >= last_ + (moving_ ? kFrameSeconds : kIdleTickSeconds)) tick(now());
+    if (!moving_ || now() >= last_ + kFrameSeconds) tick(now());
   }
   return 0;
 }

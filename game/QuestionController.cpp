@@ -169,7 +169,12 @@ std::optional<Item> QuestionController::takeDrawn() {
 }
 
 void QuestionController::update(float) {
-  if (!potEntrar || !drawEnded()) return;
+  if (!potEntrar) return;
+  if (!drawEnded()) {
+    // The draw runs on a worker thread: look again next frame.
+    engine().keepAwake();
+    return;
+  }
   std::optional<Item> drawn = takeDrawn();
   if (drawn && !canAsk(*drawn)) drawn.reset();
   if (!drawn) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/ColorUtil.h"
+#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -77,6 +78,8 @@ void Timer::setCallback(std::function<void()> action) {
 
 void Timer::update(float deltaTime) {
   if (!isPauseTime) {
+    // A running clock needs every frame, even when its shown seconds stay the same.
+    engine().keepAwake();
     if (miliseconds <= 0) {
       if (seconds >= 0) seconds -= 1;
       miliseconds = 100;

@@ -3,9 +3,11 @@
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/Button.h"
+#include "engine/Context.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/PrefStore.h"
 #include "shell/DialogDefault.h"
 
 namespace valomir {
@@ -26,6 +28,11 @@ void FlagChoosser::start() {
 }
 
 void FlagChoosser::update(float) {
+  // The language is a preference: read again only after the store changed.
+  engine::PrefStore* prefs = ctx().prefs;
+  if (prefs && prefs == seenStore_ && prefs->revision() == seenRevision_) return;
+  seenStore_ = prefs;
+  seenRevision_ = prefs ? prefs->revision() : 0;
   changeIdioma();
 }
 

@@ -3,11 +3,16 @@
 // dialog.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Resources.h"
+
+namespace engine {
+class PrefStore;
+}
 
 namespace valomir {
 
@@ -33,6 +38,8 @@ class FlagChoosser : public engine::Component {
 
  private:
   bool wired_ = false;
+  engine::PrefStore* seenStore_ = nullptr;  // the store and its revision last read
+  std::uint64_t seenRevision_ = 0;
 };
 
 }  // namespace valomir

@@ -28,6 +28,19 @@ class KeyRecorder : public engine::Component {
   std::vector<std::string> keys;
 };
 
+// Counts down in its frame update, as the answer clock does, while `running`.
+class Countdown : public engine::Component {
+ public:
+  const char* typeName() const override { return "Countdown"; }
+  void update(float dt) override {
+    if (!running) return;
+    left -= dt;
+    engine().keepAwake();
+  }
+  bool running = true;
+  float left = 10;
+};
+
 struct KeyCase {
   int keycode;
   int scancode;
@@ -65,6 +78,7 @@ class WindowTest : public RenderTest {
  protected:
   void SetUp() override {
     engine->registry().add<KeyRecorder>();
+    engine->registry().add<Countdown>();
     window = std::make_unique<engine::Window>(*engine, *renderer);
     engine::WindowOptions options;
     options.width = 450;
@@ -192,14 +206,27 @@ TEST_F(WindowTest, KeysReachTheScene) {
   EXPECT_EQ(rec->keys, (std::vector<std::string>{"Escape", "5", "Backspace"}));
 }
 
-TEST_F(WindowTest, IdleScreenIsDrawnOnceAndTicksRarely) {
+TEST_F(WindowTest, IdleScreenIsDrawnOnceAndThenSleeps) {
   loadObjects(R"([{"name": "T", "size": [400, 100],
                    "components": [{"type": "Text", "text": "Idle"}]}])");
   runFor(1.0);
   EXPECT_EQ(window->stats().draws, 1u);
-  // An idle screen wakes four times a second; a busy one would run about 60 frames.
-  EXPECT_LE(window->stats().frames, 8u);
-  EXPECT_GE(window->stats().frames, 2u);
+  // The first frame, the one after it that finds nothing changed, and the quit event's.
+  EXPECT_LE(window->stats().frames, 3u);
+}
+
+TEST_F(WindowTest, ACountdownKeepsTheLoopAtFrameRateOnlyWhileItRuns) {
+  loadObjects(R"([{"name": "C", "size": [400, 100],
+                   "components": [{"type": "Text", "text": "Clock"}, {"type": "Countdown"}]}])");
+  auto* clock = obj("C").getComponent<Countdown>();
+  runFor(0.5);
+  EXPECT_GE(window->stats().frames, 20u);
+  EXPECT_LT(clock->left, 9.7f);
+  // Stopped, it no longer keeps the loop awake.
+  clock->running = false;
+  const auto before = window->stats().frames;
+  runFor(0.5);
+  EXPECT_LE(window->stats().frames - before, 4u);
 }
 
 TEST_F(WindowTest, AnimationRunsAtFrameRateAndIsDrawn) {
