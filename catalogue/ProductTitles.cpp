@@ -1,6 +1,7 @@
 #include "catalogue/ProductTitles.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Logs.h"
@@ -34,27 +35,40 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// The column of the language last asked for; class-wide, kept in the session.
+struct TitleTable {
+  std::string loadedLanguage;
+  bool loaded = false;
+  std::unordered_map<std::string, std::string> titles;
+};
+
+TitleTable& table() {
+  return engine::session().get<TitleTable>();
+}
+
 }  // namespace
 
 std::optional<std::string> ProductTitles::title(const std::string& key,
                                                 const std::string& language) {
-  if (!loaded || language != loadedLanguage) load(language);
-  const auto it = titles.find(key);
-  if (it == titles.end()) return std::nullopt;
+  // Without a context there are no resources, so no table.
+  if (!engine::hasContext()) return std::nullopt;
+  TitleTable& t = table();
+  if (!t.loaded || language != t.loadedLanguage) load(language);
+  const auto it = t.titles.find(key);
+  if (it == t.titles.end()) return std::nullopt;
   return it->second;
 }
 
 void ProductTitles::reset() {
-  loaded = false;
-  loadedLanguage.clear();
-  titles.clear();
+  if (engine::hasContext()) table() = {};
 }
 
 void ProductTitles::load(const std::string& language) {
-  loaded = true;
-  loadedLanguage = language;
-  titles.clear();
-  engine::Resources* resources = engine::hasContext() ? engine::context().resources : nullptr;
+  TitleTable& t = table();
+  t.loaded = true;
+  t.loadedLanguage = language;
+  t.titles.clear();
+  engine::Resources* resources = engine::context().resources;
   const std::optional<std::string> text = resources ? resources->text(kResource) : std::nullopt;
   if (!text) return;
   const std::vector<std::string_view> lines = split(*text, '\n');
@@ -76,7 +90,7 @@ void ProductTitles::load(const std::string& language) {
                  ": title longer than " + std::to_string(kMaxTitleBytes) + " bytes, skipped");
       continue;
     }
-    titles.emplace(std::string(key), std::string(cell));
+    t.titles.emplace(std::string(key), std::string(cell));
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace valomir {
 
@@ -24,11 +23,7 @@ class ProductTitles {
   static void reset();
 
  private:
-  // Column of the language last asked for, loaded once per language.
-  static inline std::string loadedLanguage;
-  static inline bool loaded = false;
-  static inline std::unordered_map<std::string, std::string> titles;
-
+  // Loads the column of `language` (once per language) into the session's table.
   static void load(const std::string& language);
 };
 

@@ -80,37 +80,59 @@ std::string lineFault(const std::string& line) {
   return {};
 }
 
+struct ProductList {
+  std::vector<std::string> loadedFile;
+  std::string fileName;
+  std::string fileNameLoaded;
+};
+
+ProductList& productList() {
+  return engine::session().get<ProductList>();
+}
+
 }  // namespace
 
+std::vector<std::string>& ReadFromResources::loadedFile() {
+  return productList().loadedFile;
+}
+
+std::string& ReadFromResources::fileName() {
+  return productList().fileName;
+}
+
+std::string& ReadFromResources::fileNameLoaded() {
+  return productList().fileNameLoaded;
+}
+
 void ReadFromResources::setFileName() {
-  fileName = Idioma::getIdioma() == Idioma::ENGLISH ? kListEn : kListEs;
+  fileName() = Idioma::getIdioma() == Idioma::ENGLISH ? kListEn : kListEs;
 }
 
 void ReadFromResources::Load() {
   setFileName();
-  Logs::info("fileName " + fileName);
-  if (!loadedFile.empty() && fileNameLoaded == fileName) return;
-  if (fileName.empty()) return;
-  loadedFile.clear();
+  Logs::info("fileName " + fileName());
+  if (!loadedFile().empty() && fileNameLoaded() == fileName()) return;
+  if (fileName().empty()) return;
+  loadedFile().clear();
   engine::Resources* resources = engine::context().resources;
-  std::optional<std::string> text = resources ? resources->text(fileName) : std::nullopt;
+  std::optional<std::string> text = resources ? resources->text(fileName()) : std::nullopt;
   Logs::debug(std::string("entra: ") + (text ? "True" : "False"));
   if (text) {
-    loadedFile = splitLines(*text);
-    for (std::size_t i = 0; i < loadedFile.size(); ++i) {
-      std::string fault = lineFault(loadedFile[i]);
+    loadedFile() = splitLines(*text);
+    for (std::size_t i = 0; i < loadedFile().size(); ++i) {
+      std::string fault = lineFault(loadedFile()[i]);
       if (!fault.empty())
-        assetWarning(fileName + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
+        assetWarning(fileName() + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
     }
   }
-  fileNameLoaded = fileName;
+  fileNameLoaded() = fileName();
 }
 
 std::vector<std::string> ReadFromResources::getItemsCategori(int categori) {
   Load();
   std::string wanted = std::to_string(categori);
   std::vector<std::string> lines;
-  for (const std::string& line : loadedFile) {
+  for (const std::string& line : loadedFile()) {
     if (!isValidLine(line)) continue;
     if (categori == 0 || splitTabs(line)[0] == wanted) lines.push_back(line);
   }
@@ -134,13 +156,13 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   std::vector<std::string> lines = getItemsCategori(categori);
   std::vector<const std::string*> left = unplayed(lines);
   if (left.empty() && categori != 0) {
-    assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName +
+    assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName() +
                  ", drawing from all categories");
     lines = getItemsCategori(0);
     left = unplayed(lines);
   }
   if (left.empty()) {
-    assetError("no product left to draw in " + fileName);
+    assetError("no product left to draw in " + fileName());
     return std::nullopt;
   }
   int index = engine::context().random->range(0, static_cast<int>(left.size()));
@@ -205,9 +227,8 @@ std::vector<std::string> ReadFromResources::splitLines(const std::string& text) 
 
 void ReadFromResources::reset() {
   ProductTitles::reset();
-  loadedFile.clear();
-  fileName.clear();
-  fileNameLoaded.clear();
+  // The list belongs to a context's session: without a context there is none to forget.
+  if (engine::hasContext()) productList() = {};
 }
 
 void ReadFromResources::awake() {

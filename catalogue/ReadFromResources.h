@@ -25,12 +25,13 @@ namespace valomir {
 
 class ReadFromResources : public engine::Component {
  public:
+  // Class-wide, kept in the session:
   // Lines of the loaded list in file order (empty lines included).
-  static inline std::vector<std::string> loadedFile;
+  static std::vector<std::string>& loadedFile();
   // List resource wanted for the current language.
-  static inline std::string fileName;
+  static std::string& fileName();
   // List resource last loaded (or last tried).
-  static inline std::string fileNameLoaded;
+  static std::string& fileNameLoaded();
 
   // fileName = "LlistaEN" for language "en", "LlistaES" otherwise.
   static void setFileName();

@@ -28,7 +28,7 @@ void App::fields(engine::FieldBinder& f) {
 void App::awake() {
   bool debug = isDebugLumor;
   if (ctx().settings) debug = ctx().settings->getBool(DEBUG_SETTING, isDebugLumor);
-  Logs::isDebug = debug;
+  Logs::isDebug() = debug;
   if (!Idioma::isSavedIdioma()) Idioma::saveIdioma();
   // The first-run gift is paid here rather than in start(): the daily gift fixes the
   // balance it must reach when its screen is enabled, and a gift credited after that

@@ -24,7 +24,7 @@ class App : public engine::Component {
   const char* typeName() const override { return "App"; }
   // Fields: isDebugLumor.
   void fields(engine::FieldBinder& f) override;
-  // Sets Logs::isDebug, makes sure a language is stored and credits the first-run gift
+  // Sets Logs::isDebug(), makes sure a language is stored and credits the first-run gift
   // when it is due, before any later component of the start screen is enabled.
   void awake() override;
 };

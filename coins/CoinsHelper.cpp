@@ -13,6 +13,23 @@
 
 namespace valomir {
 
+namespace {
+
+struct CoinCounter {
+  engine::Text* text = nullptr;
+  int coinsInFlight = 0;
+};
+
+}  // namespace
+
+engine::Text*& CoinsHelper::textCoinsStatic() {
+  return engine::session().get<CoinCounter>().text;
+}
+
+int& CoinsHelper::coinsInFlight() {
+  return engine::session().get<CoinCounter>().coinsInFlight;
+}
+
 int CoinsHelper::getCoins() {
   if (!engine::hasContext() || !engine::context().prefs) return 0;
   return engine::context().prefs->getInt(gameCoins, 0);
@@ -63,34 +80,34 @@ bool CoinsHelper::haveCoins(int coins) {
 bool CoinsHelper::counterExists() {
   // A counter from a screen that is gone must not be touched; only a widget of the scene
   // on screen counts.
-  if (!textCoinsStatic || !engine::hasContext() || !engine::context().engine) return false;
+  if (!engine::hasContext() || !textCoinsStatic() || !engine::context().engine) return false;
   bool found = false;
   engine::context().engine->forEachComponent([&](engine::Component& c) {
-    if (&c == textCoinsStatic) found = true;
+    if (&c == textCoinsStatic()) found = true;
   });
   return found;
 }
 
 void CoinsHelper::updateCoins() {
   if (!counterExists()) return;
-  textCoinsStatic->setText(
-      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
+  textCoinsStatic()->setText(
+      std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
 void CoinsHelper::creditWithFlight(int coins) {
   if (coins <= 0) return;
   saveClamped(static_cast<std::int64_t>(getCoins()) + coins);
-  coinsInFlight += coins;
+  coinsInFlight() += coins;
   updateCoins();
 }
 
 void CoinsHelper::coinLanded() {
-  if (coinsInFlight > 0) --coinsInFlight;
+  if (coinsInFlight() > 0) --coinsInFlight();
   updateCoins();
 }
 
 void CoinsHelper::endFlight(int coins) {
-  coinsInFlight = std::max(0, coinsInFlight - std::max(coins, 0));
+  coinsInFlight() = std::max(0, coinsInFlight() - std::max(coins, 0));
   updateCoins();
 }
 
@@ -112,14 +129,14 @@ void CoinsHelper::fields(engine::FieldBinder& f) {
 }
 
 void CoinsHelper::awake() {
-  textCoinsStatic = TextCoins;
+  textCoinsStatic() = TextCoins;
   if (TextCoins)
     TextCoins->setText(
-        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight, 0)));
+        std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
 void CoinsHelper::onDestroy() {
-  if (TextCoins && textCoinsStatic == TextCoins) textCoinsStatic = nullptr;
+  if (TextCoins && textCoinsStatic() == TextCoins) textCoinsStatic() = nullptr;
 }
 
 }  // namespace valomir

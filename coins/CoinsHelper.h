@@ -21,13 +21,14 @@ class CoinsHelper : public engine::Component {
   static constexpr const char* gameCoins = "game_coins";
   // Seconds a coin toast ("+ 10", "- 20", "no_coins") stays on screen.
   static constexpr float TOAST_SECONDS = 1.5f;
-  // The registered coin counter (non-owning); null, or a widget that may have gone with
-  // its screen, which then counts as absent.
-  static inline engine::Text* textCoinsStatic = nullptr;
+  // The registered coin counter (non-owning, kept in the session); null, or a widget that
+  // may have gone with its screen, which then counts as absent.
+  static engine::Text*& textCoinsStatic();
 
   // Coins already stored that the counter does not show yet, because they are still flying
   // to it: a reward is stored when it is decided, and the flight only animates the counter.
-  static inline int coinsInFlight = 0;
+  // Class-wide, kept in the session.
+  static int& coinsInFlight();
 
   // The balance; 0 when absent.
   static int getCoins();

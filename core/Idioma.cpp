@@ -77,7 +77,15 @@ std::string replaceBreaks(std::string_view text) {
   return out;
 }
 
+struct IdiomaState {
+  std::unordered_map<std::string, std::string> translations;
+};
+
 }  // namespace
+
+std::unordered_map<std::string, std::string>& Idioma::translations() {
+  return engine::session().get<IdiomaState>().translations;
+}
 
 std::string Idioma::getIdioma() {
   return engine::context().prefs->getString(IDIOMA, SPANISH);
@@ -112,7 +120,7 @@ void Idioma::updateTranslations() {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string_view> fields = splitTabs(lines[i]);
     if (static_cast<int>(fields.size()) > column)
-      translations[std::string(trim(fields[0]))] = std::string(fields[column]);
+      translations()[std::string(trim(fields[0]))] = std::string(fields[column]);
   }
 }
 
@@ -125,9 +133,10 @@ int Idioma::getPosicioIdioma(const std::string& header, const std::string& idiom
 }
 
 std::string Idioma::getText(const std::string& tag) {
-  if (translations.empty()) updateTranslations();
-  auto it = translations.find(tag);
-  if (it != translations.end() && !trim(it->second).empty()) return replaceBreaks(it->second);
+  auto& table = translations();
+  if (table.empty()) updateTranslations();
+  auto it = table.find(tag);
+  if (it != table.end() && !trim(it->second).empty()) return replaceBreaks(it->second);
   return replaceBreaks(tag);
 }
 
@@ -154,7 +163,8 @@ void Idioma::changeLanguageStatic(const std::string& lang) {
 }
 
 void Idioma::clearTranslations() {
-  translations.clear();
+  // The table belongs to a context's session: without a context there is none to clear.
+  if (engine::hasContext()) translations().clear();
 }
 
 void Idioma::fields(engine::FieldBinder& f) {

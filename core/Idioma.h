@@ -32,7 +32,8 @@ class Idioma : public engine::Component {
   static constexpr const char* stringName = "string";
 
   // Tag -> text in the current language; never emptied, a reload overwrites what it reads.
-  static inline std::unordered_map<std::string, std::string> translations;
+  // Class-wide, kept in the session of the current context.
+  static std::unordered_map<std::string, std::string>& translations();
 
   // The stored language code, "es" when none is stored.
   static std::string getIdioma();

@@ -7,10 +7,14 @@ namespace valomir {
 
 namespace {
 
+struct LogsState {
+  bool isDebug = true;
+};
+
 // Lines written before a context exists (or in a fuzz run without a log) are dropped:
 // there is nowhere to write them and the game must not stop over a log line.
 void write(engine::LogLevel level, std::string_view message) {
-  if (!Logs::isDebug || !engine::hasContext()) return;
+  if (!engine::hasContext() || !Logs::isDebug()) return;
   engine::Log* log = engine::context().log;
   if (log) log->write(level, message);
 }
@@ -24,6 +28,10 @@ std::string wrapped(std::string_view open, std::string_view message, std::string
 
 }  // namespace
 
+bool& Logs::isDebug() {
+  return engine::session().get<LogsState>().isDebug;
+}
+
 void Logs::info(std::string_view message) {
   write(engine::LogLevel::Info, message);
 }
@@ -33,12 +41,10 @@ void Logs::debug(std::string_view message) {
 }
 
 void Logs::warn(std::string_view message) {
-  if (!isDebug) return;
   write(engine::LogLevel::Warning, wrapped("<color=orange>", message, "</color>"));
 }
 
 void Logs::error(std::string_view message) {
-  if (!isDebug) return;
   write(engine::LogLevel::Error, wrapped("<color=red>", message, "</color>"));
 }
 
@@ -47,7 +53,6 @@ void Logs::exception(const std::exception& e, std::string_view object) {
 }
 
 void Logs::exception(std::string_view what, std::string_view object) {
-  if (!isDebug) return;
   std::string line = "Exception: ";
   line.append(what);
   if (!object.empty()) line.append(" (").append(object).append(")");
@@ -67,7 +72,6 @@ std::string Logs::formatList(const std::vector<std::string>& items) {
 }
 
 void Logs::logList(const std::vector<std::string>& items) {
-  if (!isDebug) return;
   write(engine::LogLevel::Info, formatList(items));
 }
 

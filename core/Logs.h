@@ -14,7 +14,8 @@ namespace valomir {
 class Logs {
  public:
   // Whether lines are written at all; true until App copies the build's isDebugLumor in.
-  static inline bool isDebug = true;
+  // Class-wide, kept in the session of the current context (which must exist).
+  static bool& isDebug();
 
   // An ordinary information line.
   static void info(std::string_view message);

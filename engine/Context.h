@@ -1,7 +1,9 @@
-// The one object through which the game reaches the platform's services. The application
-// (or a test) builds one and makes it current; static game classes reach it with
-// engine::context(), components with ctx().
+// The one object through which the game reaches the platform's services and its session
+// (the class-wide values of the run). The application (or a test) builds one and makes it
+// current; static game classes reach it with engine::context(), components with ctx().
 #pragma once
+
+#include "engine/Session.h"
 
 namespace engine {
 
@@ -35,6 +37,8 @@ struct Context {
   Screen* screen = nullptr;
   Speech* speech = nullptr;  // may be null until speech exists
   Engine* engine = nullptr;
+  // The game's class-wide values, owned here: a new context starts from the defaults.
+  Session session;
 };
 
 // The current context; aborts with a message when none was set (a programming error).
@@ -43,5 +47,9 @@ Context& context();
 bool hasContext();
 // Makes `ctx` current (null clears it). Tests set their own.
 void setContext(Context* ctx);
+// The current context's session; aborts like context() when none is current.
+inline Session& session() {
+  return context().session;
+}
 
 }  // namespace engine

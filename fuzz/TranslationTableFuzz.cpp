@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* lang : {"es", "en", "ru", "zz"}) {
     valomir::Idioma::saveIdioma(lang);
     std::size_t tagged = 0;
-    for (const auto& [tag, value] : valomir::Idioma::translations) {
+    for (const auto& [tag, value] : valomir::Idioma::translations()) {
       if (++tagged > 64) break;
       if (!tag.empty() && valomir::Idioma::getText(tag).empty()) std::abort();
       (void)valomir::Idioma::getTextUp(tag);

@@ -108,10 +108,10 @@ void CanvasFinish::showSummary() {
 
 void CanvasFinish::showThumbnails() {
   engine::Resources* resources = ctx().resources;
-  for (std::size_t i = 0; i < CanvasGame::premis.size(); ++i) {
+  for (std::size_t i = 0; i < CanvasGame::premis().size(); ++i) {
     engine::Image* thumb = i < imagesPremis.size() ? imagesPremis[i] : nullptr;
     if (thumb) {
-      const std::string& premi = CanvasGame::premis[i];
+      const std::string& premi = CanvasGame::premis()[i];
       engine::SpritePtr picture;
       if (!premi.empty() && resources) picture = resources->sprite(thumbnailName(premi));
       if (!picture && !premi.empty())
@@ -119,7 +119,7 @@ void CanvasFinish::showThumbnails() {
       thumb->setSprite(picture);
     }
     // Right and wrong differ in shape, not only by the tint: a check on the right ones.
-    if (CanvasGame::encerts[i]) {
+    if (CanvasGame::encerts()[i]) {
       if (i < imagesCheck.size() && imagesCheck[i]) imagesCheck[i]->gameObject().setActive(true);
       continue;
     }
@@ -192,7 +192,7 @@ void CanvasFinish::sharePoints() {
 }
 
 void CanvasFinish::buttonClickSiguiente() {
-  if (CanvasGame2::lastGameWasGame2) {
+  if (CanvasGame2::lastGameWasGame2()) {
     // The two-product game has no category of its own to go through: a fresh game of it.
     CanvasGame2::resetGame();
     SceneManagerLumor::openSceneStatic(SceneManagerLumor::GameSceneGame2);

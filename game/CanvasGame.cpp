@@ -171,19 +171,19 @@ AnswerPanel& CanvasGame::panel() {
 }
 
 void CanvasGame::start() {
-  CanvasGame2::lastGameWasGame2 = false;
-  premis.fill("");
-  encerts.fill(false);
+  CanvasGame2::lastGameWasGame2() = false;
+  premis().fill("");
+  encerts().fill(false);
   panel_ = AnswerPanel::forMode(GamePref::getGameMode(), *this);
   show(buttonNewPregunta, panel_->offersReset());
   beginGame();
 
   // Live products when the setting asks for them and the live source can serve them.
-  isOffline = DailyChallenge::playing || offlineBySetting() || !liveHasProducts();
-  if (isOffline && !DailyChallenge::playing && !offlineBySetting()) toastLiveUnavailable();
+  isOffline = DailyChallenge::playing() || offlineBySetting() || !liveHasProducts();
+  if (isOffline && !DailyChallenge::playing() && !offlineBySetting()) toastLiveUnavailable();
 
   if (GamePref::getNivell() == 1)
-    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing);
+    GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing());
   if (isOffline) {
     if (getNewRandomItemFromResources()) showItem();
   } else {
@@ -205,13 +205,13 @@ bool CanvasGame::canAsk(const Item& product) const {
 }
 
 std::optional<Item> CanvasGame::drawOffline() {
-  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis);
+  std::optional<Item> drawn = ReadFromResources::drawRandomItem(premis());
   if (drawn && !canAsk(*drawn)) drawn = drawPricedItem();
   return drawn;
 }
 
 bool CanvasGame::getNewRandomItemFromResources() {
-  if (DailyChallenge::playing) {
+  if (DailyChallenge::playing()) {
     std::optional<Item> daily = DailyChallenge::itemFor(GamePref::getNivell());
     if (!daily) return false;
     item = std::move(daily);
@@ -471,7 +471,7 @@ void CanvasGame::finishGame() {
     textPoints->setEnabled(points > 0);
     textPoints->setText("+ " + std::to_string(points));
   }
-  score += points;
+  score() += points;
   GamePref::saveNivell(GamePref::getNivell() + 1);
 
   show(canvasFinish, true);
@@ -541,7 +541,7 @@ std::optional<Item> CanvasGame::drawPricedItem() const {
     std::vector<Item> left;
     for (const std::string& line : ReadFromResources::getItemsCategori(categori)) {
       const std::string key = ReadFromResources::productKey(line);
-      if (std::find(premis.begin(), premis.end(), key) != premis.end()) continue;
+      if (std::find(premis().begin(), premis().end(), key) != premis().end()) continue;
       std::optional<Item> product = ReadFromResources::itemFromLine(line, chosen);
       if (product && product->preu() > 0) left.push_back(std::move(*product));
     }

@@ -34,7 +34,20 @@ float worldY(const engine::Component* widget) {
 // How many offline draws may be tried for a product not yet played in this game.
 constexpr int kOfflineTries = 20;
 
+struct Game2State {
+  bool isFirtsTime = true;
+  bool lastGameWasGame2 = false;
+};
+
 }  // namespace
+
+bool& CanvasGame2::isFirtsTime() {
+  return engine::session().get<Game2State>().isFirtsTime;
+}
+
+bool& CanvasGame2::lastGameWasGame2() {
+  return engine::session().get<Game2State>().lastGameWasGame2;
+}
 
 void CanvasGame2::fields(engine::FieldBinder& f) {
   bindSharedFields(f);
@@ -95,17 +108,17 @@ void CanvasGame2::start() {
 
   startDraw();
   potEntrar = true;
-  isFirtsTime = true;
+  isFirtsTime() = true;
 }
 
 void CanvasGame2::resetGame() {
   GamePref::savePoints(0);
   GamePref::saveNivell(1);
   GamePref::inicialitzarEncertsErrades();
-  premis.fill("");
-  encerts.fill(false);
-  score = 0;
-  isFirtsTime = true;
+  premis().fill("");
+  encerts().fill(false);
+  score() = 0;
+  isFirtsTime() = true;
 }
 
 std::optional<Item> CanvasGame2::drawOffline() {
@@ -160,7 +173,7 @@ engine::Task CanvasGame2::showProduct() {
   getNewPregunta();
   show(loading2, false);
 
-  if (isFirtsTime) {
+  if (isFirtsTime()) {
     setText(textCategory, textOf(textCategory2));
     setText(textDescription, textOf(textDescription2));
     setSprite(imageGame, spriteOf(imageGame2));
@@ -175,7 +188,7 @@ engine::Task CanvasGame2::showProduct() {
     itemFirst = item;
     priceFirst = correctAnswer;
     item.reset();
-    isFirtsTime = false;
+    isFirtsTime() = false;
     startDraw();
     potEntrar = true;
   } else {
@@ -226,7 +239,7 @@ engine::Task CanvasGame2::answer() {
                                           ProductPairPanel::answer(userAnswer, priceFirst));
   esCorrecte = result.right;
   const int points = result.points;
-  score += points;
+  score() += points;
 
   // What the summary shows of this answer.
   recordForSummary(GamePref::getNivell() - 1, esCorrecte);
@@ -263,7 +276,7 @@ engine::Task CanvasGame2::answer() {
   }
   co_await engine::wait(0.2f);
   setPoints();
-  lastGameWasGame2 = true;
+  lastGameWasGame2() = true;
   engine().loadScene(SceneManagerLumor::FinishScene);
 }
 

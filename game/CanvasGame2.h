@@ -57,11 +57,11 @@ class CanvasGame2 : public QuestionController {
   // (shared with the one-product game: the first place's title, category and picture,
   // the clock, score, counter, loader, item (the second place) and correctAnswer, its price)
 
-  // --- class-wide ---
-  static inline bool isFirtsTime = true;  // no product has been placed yet in this game
+  // --- class-wide (kept in the session) ---
+  static bool& isFirtsTime();  // no product has been placed yet in this game
   // The game that led to the summary was this one (the summary's play again reopens it);
   // cleared when a one-product game starts.
-  static inline bool lastGameWasGame2 = false;
+  static bool& lastGameWasGame2();
 
   // --- handlers and operations ---
   // The answer buttons (userAnswer 1 or 2): starts the answer routine.

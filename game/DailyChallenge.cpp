@@ -17,6 +17,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "services/PlayGames.h"
+#include "shell/BackButton.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -104,7 +105,24 @@ void loadScene(const char* name) {
   if (engine::hasContext() && engine::context().engine) engine::context().engine->loadScene(name);
 }
 
+struct DailyState {
+  bool playing = false;
+  std::string attemptDate;
+};
+
+DailyState& daily() {
+  return engine::session().get<DailyState>();
+}
+
 }  // namespace
+
+bool& DailyChallenge::playing() {
+  return daily().playing;
+}
+
+std::string& DailyChallenge::attemptDate_() {
+  return daily().attemptDate;
+}
 
 std::string DailyChallenge::today() {
   engine::LocalDateTime now;
@@ -144,8 +162,8 @@ std::vector<std::string> DailyChallenge::drawLines(const std::string& date,
 std::vector<Item> DailyChallenge::todaysItems() {
   const std::vector<std::string> lines = ReadFromResources::getItemsCategori(0);
   std::vector<Item> items;
-  for (const std::string& line :
-       drawLines(attemptDate_.empty() ? today() : attemptDate_, ReadFromResources::fileName, lines))
+  for (const std::string& line : drawLines(attemptDate_().empty() ? today() : attemptDate_(),
+                                           ReadFromResources::fileName(), lines))
     if (auto item = ReadFromResources::itemFromLine(line, GamePref::CATEGORI_all))
       items.push_back(std::move(*item));
   return items;
@@ -205,16 +223,18 @@ void DailyChallenge::open() {
   }
   Result r;
   r.date = date;
-  r.list = ReadFromResources::fileName;
+  r.list = ReadFromResources::fileName();
   saveResult(r);  // the attempt is spent as soon as it begins
-  attemptDate_ = date;
+  attemptDate_() = date;
   keepKeysAside();
   GamePref::saveGameMode(GamePref::TEMA_JOC_1_NUMBERS);
   GamePref::saveCategory(GamePref::CATEGORI_all);
   GamePref::savePoints(0);
   GamePref::inicialitzarEncertsErrades();
   GamePref::saveNivell(1);
-  playing = true;
+  playing() = true;
+  // The challenge was entered from the start screen, so back from it goes there.
+  BackButton::setBackScene(kGameScene, "MainScene");
   loadScene(kGameScene);
 }
 
@@ -234,8 +254,8 @@ std::string DailyChallenge::markSymbol(int mark) {
 }
 
 void DailyChallenge::recordAnswer(int nivell, float answer, float price, int points) {
-  if (!playing) return;
-  auto r = result(attemptDate_);
+  if (!playing()) return;
+  auto r = result(attemptDate_());
   if (!r || r->done) return;
   // A repeated report of a question already recorded is ignored.
   if (static_cast<int>(r->marks.size()) != nivell - 1) return;
@@ -250,14 +270,15 @@ void DailyChallenge::recordAnswer(int nivell, float answer, float price, int poi
 
 void DailyChallenge::endAttempt() {
   putKeysBack();
-  const std::string date = attemptDate_.empty() ? today() : attemptDate_;
+  const std::string date = attemptDate_().empty() ? today() : attemptDate_();
   if (auto r = result(date); r && !r->done) {
     r->done = true;
     PlayGames::reportScore(r->points, kBoard);
     saveResult(*r);
   }
-  playing = false;
-  attemptDate_.clear();
+  playing() = false;
+  attemptDate_().clear();
+  BackButton::setBackScene(kGameScene, "");
 }
 
 void DailyChallenge::finish() {
@@ -265,13 +286,13 @@ void DailyChallenge::finish() {
 }
 
 void DailyChallenge::leaveGame() {
-  if (!playing) return;
+  if (!playing()) return;
   Logs::info("DailyChallenge: left before the end; the answers so far count");
   endAttempt();
 }
 
 void DailyChallenge::recover() {
-  if (playing) return;
+  if (playing()) return;
   engine::PrefStore* p = prefs();
   if (!p || !p->hasKey(kSavedKey)) return;
   Logs::warn("DailyChallenge: the last challenge was cut short; putting the game's keys back");

@@ -46,8 +46,9 @@ class DailyChallenge {
     bool done = false;       // finished (or left): no more answers are taken
   };
 
-  // Whether a challenge is being played in this run (class-wide: survives scene changes).
-  static inline bool playing = false;
+  // Whether a challenge is being played in this run (class-wide: survives scene changes;
+  // kept in the session).
+  static bool& playing();
 
   // Today's local date, "YYYY-MM-DD".
   static std::string today();
@@ -94,7 +95,7 @@ class DailyChallenge {
 
  private:
   // The date of the attempt being played: an attempt begun before midnight ends on its day.
-  static inline std::string attemptDate_;
+  static std::string& attemptDate_();
   static void saveResult(const Result& r);
   static void endAttempt();
 };

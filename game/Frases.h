@@ -10,28 +10,29 @@ namespace valomir {
 
 class Frases {
  public:
+  // The lists and idiomaGuardat are class-wide, kept in the session.
   // Typed price at 85 % or more, and the exact price ("muyBien1".."muyBien6").
-  static inline std::vector<std::string> fraseMuyBien;
+  static std::vector<std::string>& fraseMuyBien();
   // Typed price at 70 % to under 85 % ("bien1".."bien3").
-  static inline std::vector<std::string> fraseBien;
+  static std::vector<std::string>& fraseBien();
   // Right answer in the choice modes (the muyBien and bien phrases, nine in all).
-  static inline std::vector<std::string> fraseCorrecto;
+  static std::vector<std::string>& fraseCorrecto();
   // Wrong answer in the choice modes ("incorrecto1".."incorrecto3").
-  static inline std::vector<std::string> fraseIncorrecto;
+  static std::vector<std::string>& fraseIncorrecto();
   // Typed price above the real price ("pasado1".."pasado4").
-  static inline std::vector<std::string> frasePasado;
+  static std::vector<std::string>& frasePasado();
   // Typed price at 50 % to under 70 % ("regular1".."regular4").
-  static inline std::vector<std::string> fraseRegular;
+  static std::vector<std::string>& fraseRegular();
   // End of game with 5 to 7 right answers ("bienJugado1".."bienJugado3").
-  static inline std::vector<std::string> fraseBienJugado;
+  static std::vector<std::string>& fraseBienJugado();
   // End of game with 8 or more right answers ("muyBienJugado1".."muyBienJugado4").
-  static inline std::vector<std::string> fraseMuyBienJugado;
+  static std::vector<std::string>& fraseMuyBienJugado();
   // Typed price under 50 % ("poco1", "poco2").
-  static inline std::vector<std::string> frasePoco;
+  static std::vector<std::string>& frasePoco();
   // End of game with 4 or fewer right answers ("mal1".."mal3").
-  static inline std::vector<std::string> fraseMal;
+  static std::vector<std::string>& fraseMal();
   // The language the lists were built for; empty until the first build.
-  static inline std::string idiomaGuardat;
+  static std::string& idiomaGuardat();
 
   // Rebuilds the lists when the language differs from idiomaGuardat.
   static void carregarFrasesIdioma();

@@ -19,6 +19,32 @@ namespace valomir {
 
 using namespace widgets;
 
+namespace {
+
+struct GameTally {
+  int score = 0;
+  std::array<std::string, 10> premis{};
+  std::array<bool, 10> encerts{};
+};
+
+GameTally& tally() {
+  return engine::session().get<GameTally>();
+}
+
+}  // namespace
+
+int& QuestionController::score() {
+  return tally().score;
+}
+
+std::array<std::string, 10>& QuestionController::premis() {
+  return tally().premis;
+}
+
+std::array<bool, 10>& QuestionController::encerts() {
+  return tally().encerts;
+}
+
 void QuestionController::bindSharedFields(engine::FieldBinder& f) {
   f.field("isValidate", isValidate);
   f.field("nivellMax", nivellMax);
@@ -41,7 +67,7 @@ void QuestionController::bindSharedFields(engine::FieldBinder& f) {
 }
 
 void QuestionController::beginGame() {
-  score = GamePref::getPoints();
+  score() = GamePref::getPoints();
 
   timer = getComponent<Timer>();
   if (timer) {
@@ -94,8 +120,8 @@ void QuestionController::showCounter() {
 }
 
 void QuestionController::setPoints() {
-  setText(textScore, std::to_string(score));
-  GamePref::savePoints(score);
+  setText(textScore, std::to_string(score()));
+  GamePref::savePoints(score());
 }
 
 void QuestionController::correctSound() {
@@ -125,9 +151,9 @@ Grading::Result QuestionController::gradeNow(int mode, float price,
 }
 
 void QuestionController::recordForSummary(int index, bool right) {
-  if (index < 0 || index >= static_cast<int>(encerts.size())) return;
-  premis[index] = item ? item->imatge() : "";
-  encerts[index] = right;
+  if (index < 0 || index >= static_cast<int>(encerts().size())) return;
+  premis()[index] = item ? item->imatge() : "";
+  encerts()[index] = right;
 }
 
 void QuestionController::countAnswer(bool right) {
@@ -138,7 +164,7 @@ void QuestionController::countAnswer(bool right) {
 }
 
 void QuestionController::openSummary() {
-  if (DailyChallenge::playing) {
+  if (DailyChallenge::playing()) {
     DailyChallenge::finish();
     engine().loadScene(DailyChallenge::kScene);
     return;

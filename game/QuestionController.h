@@ -56,10 +56,10 @@ class QuestionController : public engine::Component {
   bool esCorrecte = false;                       // verdict on the last answer
   bool isOffline = true;                         // products come from the shipped lists
 
-  // --- class-wide, read by the end-of-game summary ---
-  static inline int score = 0;                         // running score of the game
-  static inline std::array<std::string, 10> premis{};  // product key per answered question
-  static inline std::array<bool, 10> encerts{};        // right answer per question
+  // --- class-wide, read by the end-of-game summary (kept in the session) ---
+  static int& score();                           // running score of the game
+  static std::array<std::string, 10>& premis();  // product key per answered question
+  static std::array<bool, 10>& encerts();        // right answer per question
 
   // --- operations for the games ---
   // Shows the score and stores it.

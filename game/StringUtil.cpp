@@ -8,7 +8,24 @@
 
 namespace valomir {
 
+namespace {
+
+struct ShuffleState {
+  std::optional<std::mt19937_64> generator;
+};
+
+// The session's generator; without a context, one of the process (its shuffles are not
+// repeatable anyway, see below).
+std::optional<std::mt19937_64>& shuffleGenerator() {
+  if (engine::hasContext()) return engine::session().get<ShuffleState>().generator;
+  static std::optional<std::mt19937_64> detached;
+  return detached;
+}
+
+}  // namespace
+
 std::mt19937_64& StringUtil::generator() {
+  std::optional<std::mt19937_64>& generator_ = shuffleGenerator();
   if (!generator_) {
     std::uint64_t seed = 1;
     if (engine::hasContext() && engine::context().random) {
@@ -33,7 +50,7 @@ void StringUtil::Shuffle(std::vector<std::string>& list) {
 }
 
 void StringUtil::reset() {
-  generator_.reset();
+  shuffleGenerator().reset();
 }
 
 }  // namespace valomir

@@ -20,9 +20,8 @@ class StringUtil {
   static void reset();
 
  private:
-  // The class-wide generator, seeded at the first use.
+  // The class-wide generator (kept in the session), seeded at the first use.
   static std::mt19937_64& generator();
-  static inline std::optional<std::mt19937_64> generator_;
 };
 
 }  // namespace valomir

@@ -129,7 +129,20 @@ std::string setting(const char* key) {
   return s ? s->getString(key, "") : std::string();
 }
 
+struct PromptState {
+  bool shaMostrat = false;
+  bool checkedThisLaunch = false;
+};
+
 }  // namespace
+
+bool& DialogNotification::shaMostrat() {
+  return engine::session().get<PromptState>().shaMostrat;
+}
+
+bool& DialogNotification::checkedThisLaunch() {
+  return engine::session().get<PromptState>().checkedThisLaunch;
+}
 
 // --- Lifecycle ---
 
@@ -142,14 +155,14 @@ void DialogNotification::awake() {
     Logs::warn("DialogN: no preference store or clock; no notice");
     return;
   }
-  if (checkedThisLaunch) {
+  if (checkedThisLaunch()) {
     showLog("Dialog No Created: already considered in this launch");
     return;
   }
-  checkedThisLaunch = true;
+  checkedThisLaunch() = true;
   const std::int64_t today = ctx().wallClock->localMidnightTicks();
   const std::int64_t days = (today - getTicks()) / TICKS_PER_DAY;
-  shaMostrat = false;
+  shaMostrat() = false;
   if (isFirstOpenApp()) {
     saveFirstOpenApp(false);
     showLog("Dialog No Created isFirstOpenApp");
@@ -198,7 +211,7 @@ void DialogNotification::create(int MESSAGE_TYPE, const std::string& missatge,
                                 const std::string& image, const std::string& url) {
   engine::GameObject* dialog = body();
   if (!dialog) return;
-  shaMostrat = true;
+  shaMostrat() = true;
 
   engine::GameObject* panelSubtitle = dialog->find(kPanelSubtitle);
   engine::GameObject* imageTitle = dialog->find(kImageTitle);
@@ -236,6 +249,11 @@ void DialogNotification::create(int MESSAGE_TYPE, const std::string& missatge,
     replaceAll(text, "#appname", missatge);
   }
   setText(dialog->find(kTextTitle), title);
+  if (text.size() > MAX_MESSAGE_BYTES) {
+    std::size_t cut = MAX_MESSAGE_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "\u2026";
+  }
   setText(dialog->find(kTextMessage), text);
 
   engine::GameObject* mainButton = dialog->find(kButtonMain);

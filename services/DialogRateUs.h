@@ -29,10 +29,6 @@ class DialogRateUs : public engine::Component {
   static constexpr const char* BUTTON_NO_THANKS_PATH = "ImageBackground/Buttons/ButtonNoThanks";
   // Origin of the time stamps: 1970-01-01 00:00:00 UTC, in seconds of the wall clock.
   static constexpr std::int64_t UnixEpoch = 0;
-  // The check ran in this process: "LaunchCount1" counts launches, not returns to the start
-  // screen, and the prompt shows at most once a launch. Test fixtures that play a new
-  // launch clear it.
-  static inline bool countedThisLaunch = false;
 
   // The dialog, hidden until shown.
   engine::GameObject* body = nullptr;
@@ -54,6 +50,9 @@ class DialogRateUs : public engine::Component {
 
   // The current UTC time in whole seconds since UnixEpoch (truncated; seconds, not millis).
   static std::int64_t GetCurrentUnixTimestampMillis();
+  // The check ran in this run: "LaunchCount1" counts launches, not returns to the start
+  // screen, and the prompt shows at most once a launch. Kept in the session.
+  static bool& countedThisLaunch();
   // Whether "dontShowAgainRate2" holds 1.
   static bool isDontShowAgain();
   // Sets "dontShowAgainRate2" to 1.

@@ -34,15 +34,62 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, last - first);
 }
 
+struct PlayGamesState {
+  engine::GameObject* panelSignInStatic = nullptr;
+  engine::Button* buttonsIsSignInStatic = nullptr;
+  engine::Button* buttonLeaderBoard = nullptr;
+  engine::Button* buttonArchievements = nullptr;
+  bool isSaveClound = false;
+  bool mSaving = false;
+  std::shared_ptr<SocialProvider> provider;
+  PlayGames* registrant = nullptr;
+};
+
+PlayGamesState& state() {
+  return engine::session().get<PlayGamesState>();
+}
+
 }  // namespace
 
+engine::GameObject*& PlayGames::panelSignInStatic() {
+  return state().panelSignInStatic;
+}
+
+engine::Button*& PlayGames::buttonsIsSignInStatic() {
+  return state().buttonsIsSignInStatic;
+}
+
+engine::Button*& PlayGames::buttonLeaderBoard() {
+  return state().buttonLeaderBoard;
+}
+
+engine::Button*& PlayGames::buttonArchievements() {
+  return state().buttonArchievements;
+}
+
+bool& PlayGames::isSaveClound() {
+  return state().isSaveClound;
+}
+
+bool& PlayGames::mSaving() {
+  return state().mSaving;
+}
+
+std::shared_ptr<SocialProvider>& PlayGames::provider_() {
+  return state().provider;
+}
+
+PlayGames*& PlayGames::registrant_() {
+  return state().registrant;
+}
+
 SocialProvider& PlayGames::provider() {
-  if (!provider_) provider_ = std::make_shared<LocalGamesProvider>();
-  return *provider_;
+  if (!provider_()) provider_() = std::make_shared<LocalGamesProvider>();
+  return *provider_();
 }
 
 void PlayGames::setProvider(std::shared_ptr<SocialProvider> p) {
-  provider_ = std::move(p);
+  provider_() = std::move(p);
 }
 
 void PlayGames::activateProvider() {
@@ -76,16 +123,16 @@ void PlayGames::InicioSesionGooglePlayStatic() {
 void PlayGames::signInResult(bool success) {
   // The screen that asked may be gone by now; its widgets were unregistered in onDestroy.
   if (success) {
-    if (panelSignInStatic) panelSignInStatic->setActive(true);
-    if (buttonsIsSignInStatic) buttonsIsSignInStatic->gameObject().setActive(false);
+    if (panelSignInStatic()) panelSignInStatic()->setActive(true);
+    if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->gameObject().setActive(false);
     setAutomaticSignIN(0);
-    if (isSaveClound) {
+    if (isSaveClound()) {
       SaveToCloud(SAVED_GAME_NAME);
       OpenSavedGame(SAVED_GAME_NAME);
     }
   } else {
-    if (panelSignInStatic) panelSignInStatic->setActive(false);
-    if (buttonsIsSignInStatic) buttonsIsSignInStatic->gameObject().setActive(true);
+    if (panelSignInStatic()) panelSignInStatic()->setActive(false);
+    if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->gameObject().setActive(true);
   }
 }
 
@@ -153,7 +200,7 @@ void PlayGames::unlockArchievement(const std::string& id) {
 void PlayGames::SaveToCloud(const std::string& filename) {
   if (!provider().isAuthenticated()) return;
   Logs::info("Saving progress to the cloud...");
-  mSaving = true;
+  mSaving() = true;
   provider().openSavedGame(filename, SavedGameOpened);
 }
 
@@ -163,7 +210,7 @@ void PlayGames::OpenSavedGame(const std::string& filename) {
 
 void PlayGames::LoadFromCloud() {
   Logs::info("Loading game progress from the cloud.");
-  mSaving = false;
+  mSaving() = false;
   provider().showSavedGamesPicker("Select saved game to load", 4, SavedGameSelected);
 }
 
@@ -181,7 +228,7 @@ void PlayGames::SavedGameOpened(SavedGameStatus status, const SavedGame& game) {
     Logs::warn(std::string("Error opening game: ") + savedGameStatusName(status));
     return;
   }
-  if (mSaving) {
+  if (mSaving()) {
     SavedGameUpdate update;
     engine::LocalDateTime now;
     if (engine::context().wallClock) now = engine::context().wallClock->local();
@@ -231,24 +278,25 @@ void PlayGames::fields(engine::FieldBinder& f) {
 
 void PlayGames::awake() {
   // The build's setting turns cloud save on; without it the class-wide default stays.
-  if (ctx().settings) isSaveClound = ctx().settings->getBool(IS_SAVE_CLOUND_SETTING, isSaveClound);
+  if (ctx().settings)
+    isSaveClound() = ctx().settings->getBool(IS_SAVE_CLOUND_SETTING, isSaveClound());
   if (panelIsSignIn) panelIsSignIn->setActive(false);
   if (buttonSignIn) buttonSignIn->setActive(true);
 
-  registrant_ = this;
-  panelSignInStatic = panelIsSignIn;
-  buttonsIsSignInStatic = buttonSignIn ? buttonSignIn->getComponent<engine::Button>() : nullptr;
-  if (buttonsIsSignInStatic) buttonsIsSignInStatic->addListener(InicioSesionGooglePlayStatic);
+  registrant_() = this;
+  panelSignInStatic() = panelIsSignIn;
+  buttonsIsSignInStatic() = buttonSignIn ? buttonSignIn->getComponent<engine::Button>() : nullptr;
+  if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->addListener(InicioSesionGooglePlayStatic);
 
   engine::GameObject* leader = panelIsSignIn ? panelIsSignIn->find("ButtonLeaderBoard") : nullptr;
-  buttonLeaderBoard = leader ? leader->getComponent<engine::Button>() : nullptr;
-  if (buttonLeaderBoard) buttonLeaderBoard->addListener(showLeaderBoardStatic);
+  buttonLeaderBoard() = leader ? leader->getComponent<engine::Button>() : nullptr;
+  if (buttonLeaderBoard()) buttonLeaderBoard()->addListener(showLeaderBoardStatic);
 
   engine::GameObject* archiv = panelIsSignIn ? panelIsSignIn->find("ButtonArchievements") : nullptr;
-  buttonArchievements = archiv ? archiv->getComponent<engine::Button>() : nullptr;
-  if (buttonArchievements) buttonArchievements->addListener(showArchivementsStatic);
+  buttonArchievements() = archiv ? archiv->getComponent<engine::Button>() : nullptr;
+  if (buttonArchievements()) buttonArchievements()->addListener(showArchivementsStatic);
 
-  if (buttonUiSave && isSaveClound) {
+  if (buttonUiSave && isSaveClound()) {
     buttonUiSave->setActive(true);
     if (auto* b = buttonUiSave->getComponent<engine::Button>()) b->addListener(LoadFromCloud);
   }
@@ -265,12 +313,12 @@ void PlayGames::start() {
 }
 
 void PlayGames::onDestroy() {
-  if (registrant_ != this) return;
-  registrant_ = nullptr;
-  panelSignInStatic = nullptr;
-  buttonsIsSignInStatic = nullptr;
-  buttonLeaderBoard = nullptr;
-  buttonArchievements = nullptr;
+  if (registrant_() != this) return;
+  registrant_() = nullptr;
+  panelSignInStatic() = nullptr;
+  buttonsIsSignInStatic() = nullptr;
+  buttonLeaderBoard() = nullptr;
+  buttonArchievements() = nullptr;
 }
 
 void PlayGames::showLeaderBoard() {

@@ -34,16 +34,17 @@ class PlayGames : public engine::Component {
   engine::GameObject* buttonUiSave = nullptr;   // load-from-cloud button
 
   // Registered by the PlayGames component created last (cleared when it goes away).
-  static inline engine::GameObject* panelSignInStatic = nullptr;
-  static inline engine::Button* buttonsIsSignInStatic = nullptr;
-  static inline engine::Button* buttonLeaderBoard = nullptr;
-  static inline engine::Button* buttonArchievements = nullptr;
+  // Class-wide like the switches below, kept in the session.
+  static engine::GameObject*& panelSignInStatic();
+  static engine::Button*& buttonsIsSignInStatic();
+  static engine::Button*& buttonLeaderBoard();
+  static engine::Button*& buttonArchievements();
   // Setting of the build that turns cloud save on.
   static constexpr const char* IS_SAVE_CLOUND_SETTING = "isSaveClound";
   // Cloud-save switch (off unless the build's setting "isSaveClound" is true; nothing in
   // the game turns it on) and save-or-load state.
-  static inline bool isSaveClound = false;
-  static inline bool mSaving = false;
+  static bool& isSaveClound();
+  static bool& mSaving();
 
   // The active provider; the games service's own one when none was installed.
   static SocialProvider& provider();
@@ -121,9 +122,9 @@ class PlayGames : public engine::Component {
   void showArchivements();
 
  private:
-  static inline std::shared_ptr<SocialProvider> provider_;
+  static std::shared_ptr<SocialProvider>& provider_();
   // The component whose widgets are registered above.
-  static inline PlayGames* registrant_ = nullptr;
+  static PlayGames*& registrant_();
 };
 
 }  // namespace valomir

@@ -34,6 +34,7 @@ namespace valomir {
 namespace {
 
 constexpr float kShareToastSeconds = 1.5f;
+constexpr float kLinkToastSeconds = 2.0f;
 
 engine::Context* currentContext() {
   return engine::hasContext() ? &engine::context() : nullptr;
@@ -294,9 +295,12 @@ void Util::openLink(const std::string& url) {
   if (!engine::isOpenableUrl(url)) {
     if (c->log)
       c->log->warn("link refused, only http, https and mailto open: " + schemeForLog(url));
+    showToast(nullptr, Idioma::getText("link_failed"), kLinkToastSeconds);
     return;
   }
-  if (c->os) c->os->openUrl(url);
+  // Nothing to open it with (no xdg-open): the player is told rather than left waiting.
+  if (c->os && !c->os->openUrl(url))
+    showToast(nullptr, Idioma::getText("link_failed"), kLinkToastSeconds);
 }
 
 void Util::goToURL(const std::string& url) {

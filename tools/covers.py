@@ -146,3 +146,73 @@ def cover(spec, subject, out):
             _book(title, colour, subject, out, tmp)
         else:
             raise ValueError(f"unknown medium {medium!r}")
+
+
+def _badge(text, colour, subject, out, tmp):
+    """The subject art with a round badge that tells this variant from its sibling products
+    (a count, a size, "0m+" for a baby's version)."""
+    art, words = tmp / "art.png", tmp / "words.png"
+    _subject(subject, "220x220", art)
+    _caption(text, "64x40", _ink(colour), FONT, words)
+    _run(["-size", "240x240", "xc:none",
+          str(art), "-gravity", "northwest", "-geometry", "+0+0", "-composite",
+          "-fill", colour, "-stroke", "white", "-strokewidth", "4",
+          "-draw", "circle 196,196 196,156",
+          str(words), "-gravity", "northwest", "-geometry", "+164+176", "-composite",
+          f"png:{out}"])
+
+
+def _car_battery(out):
+    _run(["-size", "240x200", "xc:none",
+          # the terminals, the case and its lid, the polarity marks
+          "-fill", "#B3261E", "-draw", "roundrectangle 40,18 76,48 4,4",
+          "-fill", "#222222", "-draw", "roundrectangle 164,18 200,48 4,4",
+          "-fill", "#3C3F44", "-draw", "roundrectangle 10,40 230,196 12,12",
+          "-fill", "#2A2C30", "-draw", "roundrectangle 10,40 230,72 10,10",
+          "-fill", "#F2C94C", "-draw", "rectangle 30,96 210,150",
+          "-fill", "#1F2A37", "-font", FONT, "-pointsize", "30", "-gravity", "center",
+          "-annotate", "+0+14", "12V",
+          "-fill", "white", "-pointsize", "34", "-gravity", "northwest",
+          "-annotate", "+44+68", "+", "-annotate", "+172+64", "\u2212",
+          f"png:{out}"])
+
+
+def _oven_rack(out):
+    bars = []
+    for x in range(34, 220, 16):
+        bars += ["-draw", f"line {x},26 {x},174"]
+    _run(["-size", "240x200", "xc:none",
+          "-fill", "none", "-stroke", "#8A9199", "-strokewidth", "8",
+          "-draw", "roundrectangle 14,20 226,180 10,10",
+          "-stroke", "#AEB4BA", "-strokewidth", "4", *bars,
+          "-stroke", "#6E757C", "-strokewidth", "6",
+          "-draw", "line 14,100 226,100",
+          f"png:{out}"])
+
+
+def _dumbbells(out):
+    def bell(y):
+        return ["-fill", "#9AA0A6", "-draw", f"roundrectangle 40,{y + 22} 200,{y + 34} 5,5",
+                "-fill", "#1F1F1F",
+                "-draw", f"roundrectangle 52,{y} 74,{y + 56} 6,6",
+                "-draw", f"roundrectangle 166,{y} 188,{y + 56} 6,6",
+                "-fill", "#3A3A3A",
+                "-draw", f"roundrectangle 30,{y + 8} 52,{y + 48} 5,5",
+                "-draw", f"roundrectangle 188,{y + 8} 210,{y + 48} 5,5"]
+    _run(["-size", "240x180", "xc:none", *bell(14), *bell(104), f"png:{out}"])
+
+
+DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _dumbbells}
+
+
+def picture(spec, subject, out):
+    """A cover, a badge variant or a drawing, as `spec` says; `subject` is the art it uses."""
+    fields = spec.split("|")
+    if fields[0] == "draw":
+        DRAWINGS[fields[1]](out)
+        return
+    if fields[0] == "badge":
+        with tempfile.TemporaryDirectory() as folder:
+            _badge(fields[1], fields[2], subject, out, pathlib.Path(folder))
+        return
+    cover(spec, subject, out)

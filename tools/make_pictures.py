@@ -3,7 +3,9 @@
 
 tools/pictures.tsv maps each product key to a file under /usr/share/openclipart/png
 (package openclipart-png), and for films, albums and books also to a cover
-("medium|title|#colour[|discs]") that tools/covers.py draws around that art. Each picture is trimmed to its drawing, fitted into 240 px with an
+("medium|title|#colour[|discs]") that tools/covers.py draws around that art. A product whose
+art another product shares carries a badge ("badge|text|#colour"); a few simple products are
+drawn from shapes alone ("-" as source, "draw|name"). Each picture is trimmed to its drawing, fitted into 240 px with an
 8 px transparent margin (so at most 256 px on the long side), stripped of metadata and
 quantised to a 255-colour palette with alpha and written as a compact PNG. English keys get no copies: assets/aliases.tsv points
 "images/en/<key>" at "images/<key>". The manifest assets/images/SOURCES.tsv records the
@@ -51,7 +53,7 @@ def make_one(key, source, force, spec=None):
     if spec:
         drawn = IMAGES / f".{key}.cover.png"
         try:
-            covers.cover(spec, art, drawn)
+            covers.picture(spec, art, drawn)
         except (RuntimeError, ValueError) as error:
             return f"{key}: cover failed: {error}"
         art = drawn
@@ -77,9 +79,14 @@ def make_one(key, source, force, spec=None):
 
 
 def source_text(source, spec):
+    kind = spec.split("|")[0] if spec else ""
+    if kind == "draw":
+        return "drawn by tools/covers.py"
     text = f"openclipart-png: {source}"
-    if spec:
-        text += f", drawn as a {spec.split('|')[0]} cover by tools/covers.py"
+    if kind == "badge":
+        text += ", with a badge by tools/covers.py"
+    elif kind:
+        text += f", drawn as a {kind} cover by tools/covers.py"
     return text
 
 
@@ -93,6 +100,8 @@ def main():
     if missing:
         sys.exit("no picture mapped for: " + ", ".join(missing))
     for key in keys:
+        if mapping[key] == "-" and specs.get(key, "").startswith("draw|"):
+            continue  # drawn by tools/covers.py from nothing but shapes
         if not (CLIPART / mapping[key]).is_file():
             sys.exit(f"{key}: source {mapping[key]} is not installed (package openclipart-png)")
 

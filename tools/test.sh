@@ -10,3 +10,21 @@ tools/setup.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
+# Then every test binary once more as one process, in shuffled order with a fixed seed:
+# ctest runs each test alone, so only this catches a test that leans on what another one
+# left behind (class-wide values, files, the current context).
+seed=${VALOMIR_SHUFFLE_SEED:-1224}
+logs="build/$preset/whole-runs"
+rm -rf "$logs" && mkdir -p "$logs"
+echo "test: every test binary whole, shuffled (seed $seed)"
+if ! find "build/$preset" -maxdepth 1 -type f -executable -name 'test_*' -printf '%f\n' | sort |
+  xargs -P "$jobs" -I{} sh -c 'cd "$1" && if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      timeout 1200 "./$2" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 \
+      >"whole-runs/$2.log" 2>&1; then echo "  $2: passed"; else echo "  $2: FAILED"; exit 1; fi' \
+    sh "build/$preset" {} "$seed"; then
+  for log in "$logs"/*.log; do
+    grep -q '^\[  FAILED  \]' "$log" && { echo "--- $log"; tail -n 60 "$log"; }
+  done
+  echo "test: a whole-binary run failed (seed $seed); logs in $logs" >&2
+  exit 1
+fi

@@ -41,9 +41,9 @@ TEST_F(StartUp, DebugSwitchComesFromTheBuildSettingElseTheSceneField) {
   for (Case c : {Case{true, true}, Case{false, false}, Case{std::nullopt, false}}) {
     settings = engine::Settings{};
     if (c.setting) settings.set("isDebugLumor", *c.setting);
-    valomir::Logs::isDebug = !c.expected;
+    valomir::Logs::isDebug() = !c.expected;
     open("StartScene");
-    EXPECT_EQ(valomir::Logs::isDebug, c.expected);
+    EXPECT_EQ(valomir::Logs::isDebug(), c.expected);
   }
 }
 

@@ -86,7 +86,7 @@ TEST_F(DailyGift, ClosingTheScreenMidFlightCreditsTheRest) {
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
   open("BareScene");
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
-  EXPECT_EQ(CoinsHelper::coinsInFlight, 0);
+  EXPECT_EQ(CoinsHelper::coinsInFlight(), 0);
   run(5);
   EXPECT_EQ(CoinsHelper::getCoins(), 17);
 }

@@ -51,10 +51,11 @@ class RecordingOs : public engine::Os {
   std::vector<std::string> opened;
   std::string clip;
   int clipboardWrites = 0;
+  bool failOpens = false;  // as a desktop without xdg-open
 
   bool openUrl(const std::string& url) override {
     attempts.push_back(url);
-    if (!engine::isOpenableUrl(url)) return false;
+    if (failOpens || !engine::isOpenableUrl(url)) return false;
     opened.push_back(url);
     return true;
   }
@@ -144,16 +145,14 @@ class World : public testing::Test, public testsupport::TestServices {
     resources.scenes["BareScene"] = kBareScene;
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
-    valomir::CoinsHelper::coinsInFlight = 0;
-    valomir::Logs::isDebug = true;
+    valomir::CoinsHelper::textCoinsStatic() = nullptr;
+    valomir::CoinsHelper::coinsInFlight() = 0;
+    valomir::Logs::isDebug() = true;
   }
 
   void TearDown() override {
     eng.reset();
     engine::setContext(nullptr);
-    valomir::CoinsHelper::textCoinsStatic = nullptr;
-    valomir::CoinsHelper::coinsInFlight = 0;
     std::filesystem::remove_all(app.dataDir);
   }
 

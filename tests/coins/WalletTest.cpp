@@ -16,7 +16,7 @@ TEST_F(Wallet, CounterShowsTheStoredBalanceWhenTheScreenIsBuilt) {
   prefs.setInt("game_coins", 73);
   open("WalletScene");
   EXPECT_EQ(text("Canvas/TextCoins")->text(), "73");
-  EXPECT_EQ(CoinsHelper::textCoinsStatic, text("Canvas/TextCoins"));
+  EXPECT_EQ(CoinsHelper::textCoinsStatic(), text("Canvas/TextCoins"));
   EXPECT_EQ(CoinsHelper::getCoinsString(), "73");
 }
 
@@ -117,7 +117,7 @@ TEST_F(Wallet, TheLastCounterCreatedIsTheRegisteredOne) {
   auto helper = std::make_unique<CoinsHelper>();
   helper->TextCoins = &otherCounter;
   other.addComponent(std::move(helper));
-  EXPECT_EQ(CoinsHelper::textCoinsStatic, &otherCounter);
+  EXPECT_EQ(CoinsHelper::textCoinsStatic(), &otherCounter);
   EXPECT_EQ(otherCounter.text(), "0");
   CoinsHelper::upCoins(3);
   EXPECT_EQ(otherCounter.text(), "3");

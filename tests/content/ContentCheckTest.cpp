@@ -293,6 +293,21 @@ TEST_P(ProductListTest, EveryProductHasASmallDecodablePicture) {
   }
 }
 
+// Two products with the same picture look like one product at two prices.
+TEST_P(ProductListTest, NoTwoProductsShareAPicture) {
+  const auto aliases = readAliases();
+  std::map<std::string, std::string> owner;  // file content -> first product key
+  for (const auto& line : lines_) {
+    if (line.fields.size() < 2) continue;
+    const auto file = pictureFile(GetParam().picturePrefix + key(line), aliases);
+    if (!file) continue;  // reported by the picture check
+    const auto bytes = readFile(*file);
+    if (!bytes) continue;
+    const auto [it, inserted] = owner.emplace(*bytes, key(line));
+    EXPECT_TRUE(inserted) << key(line) << " has the same picture as " << it->second;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ProductListTest,
                          ::testing::Values(ListCase{"LlistaES", "images/"},
                                            ListCase{"LlistaEN", "images/en/"}),

@@ -67,9 +67,9 @@ class CanvasFinishTest : public ::testing::Test {
   void SetUp() override {
     games = std::make_shared<RecordingGames>();
     PlayGames::setProvider(games);
-    Logs::isDebug = true;
-    CoinsHelper::textCoinsStatic = nullptr;
-    CoinsHelper::coinsInFlight = 0;
+    Logs::isDebug() = true;
+    CoinsHelper::textCoinsStatic() = nullptr;
+    CoinsHelper::coinsInFlight() = 0;
   }
   void TearDown() override {
     world.engine->loadSceneNow("Empty");  // the summary closes while the world still stands
@@ -83,8 +83,8 @@ class CanvasFinishTest : public ::testing::Test {
     world.prefs.setInt(GamePref::pointsKey(), score);
     world.prefs.setInt("encerts", right);
     world.prefs.setInt("errades", 10 - right);
-    CanvasGame::premis = kPremis;
-    for (int i = 0; i < 10; ++i) CanvasGame::encerts[i] = i < right;
+    CanvasGame::premis() = kPremis;
+    for (int i = 0; i < 10; ++i) CanvasGame::encerts()[i] = i < right;
   }
   void open() {
     world.resources.scenes["Empty"] = R"({"objects": [{"name": "Nothing"}]})";
@@ -144,9 +144,9 @@ TEST_F(CanvasFinishTest, ClosingPhraseFollowsTheRightAnswers) {
       open();
       Frases::carregarFrasesIdioma();
       const std::string phrase = text("textCompleto");
-      EXPECT_EQ(contains(Frases::fraseMal, phrase), band == Mal) << phrase;
-      EXPECT_EQ(contains(Frases::fraseBienJugado, phrase), band == Bien) << phrase;
-      EXPECT_EQ(contains(Frases::fraseMuyBienJugado, phrase), band == MuyBien) << phrase;
+      EXPECT_EQ(contains(Frases::fraseMal(), phrase), band == Mal) << phrase;
+      EXPECT_EQ(contains(Frases::fraseBienJugado(), phrase), band == Bien) << phrase;
+      EXPECT_EQ(contains(Frases::fraseMuyBienJugado(), phrase), band == MuyBien) << phrase;
     }
   }
 }
@@ -184,7 +184,7 @@ TEST_F(CanvasFinishTest, ThumbnailsComeFromTheQuestionsFolderAndWrongOnesAreCros
   for (const char* lang : {"es", "en", "ru"}) {
     SCOPED_TRACE(lang);
     finished(1, lang, 700, 6);
-    CanvasGame::encerts = pattern;
+    CanvasGame::encerts() = pattern;
     open();
     const std::string folder = std::string(lang) == "en" ? "images/en/" : "images/";
     ASSERT_EQ(finish->imagesPremis.size(), 10u);
@@ -207,8 +207,8 @@ TEST_F(CanvasFinishTest, ThumbnailsComeFromTheQuestionsFolderAndWrongOnesAreCros
 
 TEST_F(CanvasFinishTest, AMissingPictureLeavesItsThumbnailEmpty) {
   finished(1, "es", 700, 10);
-  CanvasGame::premis[3] = "no_such_product";
-  CanvasGame::premis[7] = "";
+  CanvasGame::premis()[3] = "no_such_product";
+  CanvasGame::premis()[7] = "";
   open();
   EXPECT_EQ(object("imagesPremis4")->getComponent<engine::Image>()->sprite(), nullptr);
   EXPECT_EQ(object("imagesPremis8")->getComponent<engine::Image>()->sprite(), nullptr);

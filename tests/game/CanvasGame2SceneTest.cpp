@@ -135,21 +135,21 @@ TEST_F(CanvasGame2SceneTest, ThePointsTakeTheHighContrastPairWhenTheSwitchIsOn) 
 
 TEST_F(CanvasGame2SceneTest, PlayAgainReopensTheGameThatWasPlayed) {
   playGame2();
-  EXPECT_TRUE(CanvasGame2::lastGameWasGame2);
+  EXPECT_TRUE(CanvasGame2::lastGameWasGame2());
   playAgain();
   EXPECT_EQ(world.engine->sceneName(), "GameSceneGame2");
   EXPECT_EQ(GamePref::getNivell(), 1);
   EXPECT_EQ(GamePref::getPoints(), 0);
   EXPECT_EQ(GamePref::getEncerts(), 0);
   EXPECT_EQ(GamePref::getErrades(), 0);
-  EXPECT_EQ(CanvasGame2::score, 0);
+  EXPECT_EQ(CanvasGame2::score(), 0);
   ASSERT_TRUE(secondShown());
   EXPECT_EQ(world.find<CanvasGame2>()->textNivell->text(), "1/10");
 
   // A one-product game after it: its summary plays that one again.
   world.prefs.setInt("category", 3);
   open("GameSceneGame1");
-  EXPECT_FALSE(CanvasGame2::lastGameWasGame2);
+  EXPECT_FALSE(CanvasGame2::lastGameWasGame2());
   open("FinishScene");
   playAgain();
   EXPECT_EQ(world.engine->sceneName(), "GameSceneGame1");

@@ -223,8 +223,8 @@ TEST_F(CanvasGameModesTest, PressingAPriceButtonGradesItsPriceAndASecondPressIsI
     EXPECT_TRUE(game->isValidate);
     EXPECT_EQ(answer(), label(first));
     EXPECT_EQ(game->esCorrecte, c.firstRight);
-    EXPECT_EQ(CanvasGame::score, c.firstRight ? 995 : 0);
-    EXPECT_TRUE(contains(c.firstRight ? Frases::fraseCorrecto : Frases::fraseIncorrecto,
+    EXPECT_EQ(CanvasGame::score(), c.firstRight ? 995 : 0);
+    EXPECT_TRUE(contains(c.firstRight ? Frases::fraseCorrecto() : Frases::fraseIncorrecto(),
                          game->textInfo->text()));
     EXPECT_FALSE(game->canvas4Answers->activeInHierarchy()) << "the buttons close";
     EXPECT_FALSE(click("b" + std::to_string(second)));
@@ -233,7 +233,7 @@ TEST_F(CanvasGameModesTest, PressingAPriceButtonGradesItsPriceAndASecondPressIsI
     game->buttonClickValidate(first);
     EXPECT_EQ(answer(), label(first));
     EXPECT_EQ(game->esCorrecte, c.firstRight);
-    EXPECT_EQ(CanvasGame::score, c.firstRight ? 995 : 0);
+    EXPECT_EQ(CanvasGame::score(), c.firstRight ? 995 : 0);
     EXPECT_EQ(GamePref::getNivell(), 2) << "graded once";
   }
 }
@@ -333,12 +333,12 @@ TEST_F(CanvasGameModesTest, TheTwoButtonsGradeTheShownPrice) {
     EXPECT_EQ(game->isTrueButton, std::string(c.button) == "b1MoreLess");
     EXPECT_TRUE(game->isValidate);
     EXPECT_EQ(game->esCorrecte, c.right);
-    EXPECT_EQ(CanvasGame::score, c.points);
+    EXPECT_EQ(CanvasGame::score(), c.points);
     EXPECT_EQ(answer(), c.shown) << "the shown price is the answer";
     EXPECT_FALSE(click(std::string(c.button) == "b1MoreLess" ? "b1MoreLess" : "b2MoreLess"))
         << "the chosen button no longer takes presses";
     game->buttonConfirmTrueFalse(!game->isTrueButton);
-    EXPECT_EQ(CanvasGame::score, c.points) << "a second answer is ignored";
+    EXPECT_EQ(CanvasGame::score(), c.points) << "a second answer is ignored";
     EXPECT_EQ(GamePref::getNivell(), 2);
   }
 }
@@ -567,14 +567,14 @@ TEST_F(CanvasGameModesTest, HintsDoNothingOnceTheQuestionIsAnswered) {
   open(2, "es", 100);
   ASSERT_TRUE(click("b1"));
   ASSERT_TRUE(game->isValidate);
-  const int score = CanvasGame::score;
+  const int score = CanvasGame::score();
   game->buttonClickHelp50();
   game->buttonClickNewPregunta();
   EXPECT_EQ(coins(), 100);
   EXPECT_TRUE(game->isValidate) << "the answered question does not open again";
   world.engine->advance(1.1);
   game->buttonClickValidate(2);
-  EXPECT_EQ(CanvasGame::score, score);
+  EXPECT_EQ(CanvasGame::score(), score);
   EXPECT_EQ(GamePref::getNivell(), 2);
 
   // The reset of mode 1 leaves an answered question alone too.
@@ -620,9 +620,9 @@ class PriceZeroTest : public CanvasGameModesTest {
         lines.push_back("2\tp" + std::to_string(i) + "\tProduct " + std::to_string(i) + "\t" +
                         std::to_string(100 * i + 99));
     }
-    ReadFromResources::loadedFile = lines;
-    ReadFromResources::fileName = "LlistaES";
-    ReadFromResources::fileNameLoaded = "LlistaES";
+    ReadFromResources::loadedFile() = lines;
+    ReadFromResources::fileName() = "LlistaES";
+    ReadFromResources::fileNameLoaded() = "LlistaES";
     world.prefs.setInt("category", 1);
   }
 };

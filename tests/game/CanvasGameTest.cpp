@@ -69,8 +69,8 @@ class CanvasGameTest : public ::testing::Test {
 
 TEST_F(CanvasGameTest, StartShowsTheFirstProductOfTheStoredCategory) {
   world.prefs.setInt("POINTS_TEMA_GAME1es", 120);
-  CanvasGame::premis[3] = "left over";
-  CanvasGame::encerts[3] = true;
+  CanvasGame::premis()[3] = "left over";
+  CanvasGame::encerts()[3] = true;
   open("es");
   ASSERT_TRUE(game->item.has_value());
   EXPECT_EQ(game->category, 1);
@@ -85,9 +85,9 @@ TEST_F(CanvasGameTest, StartShowsTheFirstProductOfTheStoredCategory) {
   EXPECT_EQ(game->imageCategory->sprite()->name, "ui/category1");
   EXPECT_EQ(game->textNivell->text(), "1/10");
   EXPECT_EQ(game->textScore->text(), "120");
-  EXPECT_EQ(CanvasGame::score, 120);
-  EXPECT_EQ(CanvasGame::premis[3], "");
-  EXPECT_FALSE(CanvasGame::encerts[3]);
+  EXPECT_EQ(CanvasGame::score(), 120);
+  EXPECT_EQ(CanvasGame::premis()[3], "");
+  EXPECT_FALSE(CanvasGame::encerts()[3]);
   EXPECT_EQ(answer(), "");
   EXPECT_FALSE(game->isValidate);
   EXPECT_TRUE(world.screen.keepAwake());

@@ -91,12 +91,12 @@ struct TestWorld {
 
   static void resetClassWide() {
     Idioma::clearTranslations();
-    Frases::idiomaGuardat.clear();
+    Frases::idiomaGuardat().clear();
     ReadFromResources::reset();
-    CanvasGame::score = 0;
-    CanvasGame::premis.fill("");
-    CanvasGame::encerts.fill(false);
-    CanvasGame2::lastGameWasGame2 = false;
+    CanvasGame::score() = 0;
+    CanvasGame::premis().fill("");
+    CanvasGame::encerts().fill(false);
+    CanvasGame2::lastGameWasGame2() = false;
   }
 
   // Loads a scene given as JSON text under `name`; false when the engine refuses it.

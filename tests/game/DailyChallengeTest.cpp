@@ -28,11 +28,11 @@ class DailyChallengeTest : public GameBaseFixture {
   void SetUp() override {
     GameBaseFixture::SetUp();
     resources.texts["LlistaES"] = productList();
-    DailyChallenge::playing = false;
+    DailyChallenge::playing() = false;
     setDay("2026-12-23T10:00");
   }
   void TearDown() override {
-    DailyChallenge::playing = false;
+    DailyChallenge::playing() = false;
     GameBaseFixture::TearDown();
   }
   void setDay(const char* when) {
@@ -41,7 +41,7 @@ class DailyChallengeTest : public GameBaseFixture {
   // Plays today's challenge to the end: every answer `ratio` times the real price.
   void playToday(float ratio = 1.0f, int answers = DailyChallenge::kQuestions) {
     DailyChallenge::open();
-    ASSERT_TRUE(DailyChallenge::playing);
+    ASSERT_TRUE(DailyChallenge::playing());
     for (int n = 1; n <= answers; ++n) {
       auto item = DailyChallenge::itemFor(n);
       ASSERT_TRUE(item);
@@ -82,7 +82,7 @@ TEST_F(DailyChallengeTest, OneAttemptADayAndTheGamesKeysComeBack) {
   prefs.setInt("2es", 5000);
 
   DailyChallenge::open();
-  ASSERT_TRUE(DailyChallenge::playing);
+  ASSERT_TRUE(DailyChallenge::playing());
   EXPECT_EQ(GamePref::getGameMode(), 1);
   EXPECT_EQ(GamePref::getCategory(), 0);
   EXPECT_EQ(GamePref::getNivell(), 1);
@@ -93,7 +93,7 @@ TEST_F(DailyChallengeTest, OneAttemptADayAndTheGamesKeysComeBack) {
   DailyChallenge::recordAnswer(1, first->preu(), first->preu(), 900);  // repeated: ignored
   DailyChallenge::leaveGame();                                         // left half-way
 
-  EXPECT_FALSE(DailyChallenge::playing);
+  EXPECT_FALSE(DailyChallenge::playing());
   EXPECT_EQ(prefs.getInt("game_mode"), 3);
   EXPECT_EQ(prefs.getInt("category"), 7);
   EXPECT_EQ(prefs.getInt("POINTS_TEMA_GAME1es"), 1234);
@@ -110,13 +110,13 @@ TEST_F(DailyChallengeTest, OneAttemptADayAndTheGamesKeysComeBack) {
 
   // The same day again: no new attempt, the result stays.
   DailyChallenge::open();
-  EXPECT_FALSE(DailyChallenge::playing);
+  EXPECT_FALSE(DailyChallenge::playing());
   EXPECT_EQ(prefs.getInt("game_mode"), 3);
   EXPECT_EQ(DailyChallenge::result("2026-12-23")->points, 900);
 
   setDay("2026-12-24T08:00");
   DailyChallenge::open();
-  EXPECT_TRUE(DailyChallenge::playing) << "a new day, a new attempt";
+  EXPECT_TRUE(DailyChallenge::playing()) << "a new day, a new attempt";
 }
 
 TEST_F(DailyChallengeTest, AKilledChallengeIsRecoveredAtTheNextStart) {
@@ -125,7 +125,7 @@ TEST_F(DailyChallengeTest, AKilledChallengeIsRecoveredAtTheNextStart) {
   auto item = DailyChallenge::itemFor(1);
   ASSERT_TRUE(item);
   DailyChallenge::recordAnswer(1, item->preu() * 0.9f, item->preu(), 800);
-  DailyChallenge::playing = false;  // the process is gone; a new run starts
+  DailyChallenge::playing() = false;  // the process is gone; a new run starts
 
   DailyChallenge::recover();
   EXPECT_EQ(prefs.getInt("game_mode"), 2);
@@ -135,7 +135,7 @@ TEST_F(DailyChallengeTest, AKilledChallengeIsRecoveredAtTheNextStart) {
   EXPECT_TRUE(r->done);
   EXPECT_EQ(r->marks, std::vector<int>{DailyChallenge::k85});
   DailyChallenge::open();
-  EXPECT_FALSE(DailyChallenge::playing) << "the day was spent by the run that was killed";
+  EXPECT_FALSE(DailyChallenge::playing()) << "the day was spent by the run that was killed";
 }
 
 TEST_F(DailyChallengeTest, StreaksCountConsecutiveDaysAndBreakOnAMissedOne) {

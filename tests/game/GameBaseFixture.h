@@ -67,10 +67,10 @@ class GameBaseFixture : public ::testing::Test, public testsupport::TestServices
   static void resetClassState() {
     Idioma::clearTranslations();
     ReadFromResources::reset();
-    Logs::isDebug = true;
+    Logs::isDebug() = true;
     PlayGames::setProvider(nullptr);
-    PlayGames::isSaveClound = false;
-    PlayGames::mSaving = false;
+    PlayGames::isSaveClound() = false;
+    PlayGames::mSaving() = false;
   }
   // Whether any log line so far contains `part`.
   bool logHas(const std::string& part) const { return logged(part); }

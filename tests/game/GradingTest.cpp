@@ -81,17 +81,17 @@ TEST_F(GradingTest, TypedPriceCasesOnARealPriceOfTwenty) {
   };
   // T = 995: the answer came in the first running second.
   const Case cases[] = {
-      {"20", "100%", &Frases::fraseMuyBien, true, true, 995},
-      {"20.00", "100%", &Frases::fraseMuyBien, true, true, 995},
-      {"20.01", "", &Frases::frasePasado, false, false, 0},
-      {"17", "85%", &Frases::fraseMuyBien, false, true, 845},
-      {"16.99", "85%", &Frases::fraseBien, false, true, 845},  // 84.95 % shows as 85
-      {"14", "70%", &Frases::fraseBien, false, true, 696},
-      {"13.99", "70%", &Frases::fraseRegular, false, true, 696},
-      {"10", "50%", &Frases::fraseRegular, false, true, 497},
-      {"9.99", "50%", &Frases::frasePoco, false, false, 497},
-      {"9", "45%", &Frases::frasePoco, false, false, 447},
-      {"0.01", "0%", &Frases::frasePoco, false, false, 0},
+      {"20", "100%", &Frases::fraseMuyBien(), true, true, 995},
+      {"20.00", "100%", &Frases::fraseMuyBien(), true, true, 995},
+      {"20.01", "", &Frases::frasePasado(), false, false, 0},
+      {"17", "85%", &Frases::fraseMuyBien(), false, true, 845},
+      {"16.99", "85%", &Frases::fraseBien(), false, true, 845},  // 84.95 % shows as 85
+      {"14", "70%", &Frases::fraseBien(), false, true, 696},
+      {"13.99", "70%", &Frases::fraseRegular(), false, true, 696},
+      {"10", "50%", &Frases::fraseRegular(), false, true, 497},
+      {"9.99", "50%", &Frases::frasePoco(), false, false, 497},
+      {"9", "45%", &Frases::frasePoco(), false, false, 447},
+      {"0.01", "0%", &Frases::frasePoco(), false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -115,7 +115,7 @@ TEST_F(GradingTest, TypedPriceCasesOnARealPriceOfTwenty) {
     } else {
       EXPECT_TRUE(contains(*c.phrases, info)) << info;
     }
-    EXPECT_EQ(CanvasGame::score, c.points);
+    EXPECT_EQ(CanvasGame::score(), c.points);
     EXPECT_EQ(text(game->textPoints), "+ " + std::to_string(c.points));
     EXPECT_EQ(game->textPoints->enabled(), c.points > 0) << "points of 0 are not drawn";
     EXPECT_EQ(GamePref::getNivell(), 2);
@@ -130,9 +130,9 @@ TEST_F(GradingTest, TypedPriceCasesOnARealPriceOfTwenty) {
     EXPECT_EQ(text(game->textScore), std::to_string(c.points));
     EXPECT_EQ(world.prefs.getInt("encerts", -1), c.right ? 1 : 0);
     EXPECT_EQ(world.prefs.getInt("errades", -1), c.right ? 0 : 1);
-    EXPECT_EQ(CanvasGame::encerts[0], c.right) << "question 1 is written at index 0";
-    EXPECT_EQ(CanvasGame::premis[0], game->item->imatge());
-    EXPECT_EQ(CanvasGame::premis[1], "");
+    EXPECT_EQ(CanvasGame::encerts()[0], c.right) << "question 1 is written at index 0";
+    EXPECT_EQ(CanvasGame::premis()[0], game->item->imatge());
+    EXPECT_EQ(CanvasGame::premis()[1], "");
     EXPECT_EQ(game->imageThumb->sprite(), c.right ? game->spriteThumbUp : game->spriteThumbDown);
     EXPECT_TRUE(active(game->textTantXcent));
     EXPECT_TRUE(active(game->textPoints));
@@ -147,7 +147,7 @@ TEST_F(GradingTest, ALateAnswerEarnsTheFloorAndRunningTheClockCountsTime) {
   world.engine->advance(0.2 + 300);
   type("20");
   game->buttonClickValidate();
-  EXPECT_EQ(CanvasGame::score, 50);
+  EXPECT_EQ(CanvasGame::score(), 50);
 
   // An answer in the twelfth running second: 1000 - 12 x 5.
   reveal();
@@ -155,7 +155,7 @@ TEST_F(GradingTest, ALateAnswerEarnsTheFloorAndRunningTheClockCountsTime) {
   world.engine->advance(0.2 + 11.5);
   type(PriceRandom::formatF2(game->correctAnswer));
   game->buttonClickValidate();
-  EXPECT_EQ(CanvasGame::score, 50 + 940);
+  EXPECT_EQ(CanvasGame::score(), 50 + 940);
 }
 
 TEST_F(GradingTest, ChoiceModesGradeTheShownOrChosenPrice) {
@@ -184,9 +184,9 @@ TEST_F(GradingTest, ChoiceModesGradeTheShownOrChosenPrice) {
     game->buttonClickValidate();
     ASSERT_TRUE(game->isValidate);
     EXPECT_EQ(game->esCorrecte, c.right);
-    EXPECT_EQ(CanvasGame::score, c.points);
-    EXPECT_TRUE(
-        contains(c.right ? Frases::fraseCorrecto : Frases::fraseIncorrecto, text(game->textInfo)));
+    EXPECT_EQ(CanvasGame::score(), c.points);
+    EXPECT_TRUE(contains(c.right ? Frases::fraseCorrecto() : Frases::fraseIncorrecto(),
+                         text(game->textInfo)));
     EXPECT_EQ(text(game->textTantXcent), "");
     EXPECT_FALSE(game->b1MoreLess->interactable());
     EXPECT_FALSE(game->b2MoreLess->interactable());
@@ -261,11 +261,11 @@ TEST_F(GradingTest, APressAfterTheAnswerIsIgnored) {
   open(1, 20.0f);
   type("17");
   game->buttonClickValidate();
-  const int score = CanvasGame::score;
+  const int score = CanvasGame::score();
   type("5");
   game->buttonClickValidate();
   game->finishGame();
-  EXPECT_EQ(CanvasGame::score, score);
+  EXPECT_EQ(CanvasGame::score(), score);
   EXPECT_EQ(GamePref::getNivell(), 2);
   EXPECT_EQ(text(game->textAnswer), "17 €");
 }
@@ -274,20 +274,21 @@ TEST_F(GradingTest, PhrasesFollowTheLanguage) {
   world.prefs.setString("IDIOMA", "es");
   const std::string es = Frases::getStringPoco();
   EXPECT_TRUE(es == Idioma::getText("poco1") || es == Idioma::getText("poco2")) << es;
-  EXPECT_EQ(Frases::idiomaGuardat, "es");
-  EXPECT_EQ(Frases::fraseCorrecto.size(), 9u);
-  EXPECT_EQ(Frases::fraseCorrecto[6], Frases::fraseBien[0]);
+  EXPECT_EQ(Frases::idiomaGuardat(), "es");
+  EXPECT_EQ(Frases::fraseCorrecto().size(), 9u);
+  EXPECT_EQ(Frases::fraseCorrecto()[6], Frases::fraseBien()[0]);
 
   Idioma::saveIdioma("en");
   const std::string en = Frases::getStringPoco();
-  EXPECT_EQ(Frases::idiomaGuardat, "en");
+  EXPECT_EQ(Frases::idiomaGuardat(), "en");
   EXPECT_TRUE(en == Idioma::getText("poco1") || en == Idioma::getText("poco2")) << en;
-  EXPECT_FALSE(contains(Frases::frasePoco, es)) << "no Spanish phrase left in English";
+  EXPECT_FALSE(contains(Frases::frasePoco(), es)) << "no Spanish phrase left in English";
 
   // Every getter draws from its whole list.
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) seen.insert(Frases::getStringMuyBien());
-  EXPECT_EQ(seen, std::set<std::string>(Frases::fraseMuyBien.begin(), Frases::fraseMuyBien.end()));
+  EXPECT_EQ(seen,
+            std::set<std::string>(Frases::fraseMuyBien().begin(), Frases::fraseMuyBien().end()));
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST_F(IdiomaTest, LookupAndFallbacks) {
 }
 
 TEST_F(IdiomaTest, FirstLookupLoadsTheTable) {
-  ASSERT_TRUE(Idioma::translations.empty());
+  ASSERT_TRUE(Idioma::translations().empty());
   EXPECT_EQ(Idioma::getText("play"), "Jugar");
-  EXPECT_FALSE(Idioma::translations.empty());
+  EXPECT_FALSE(Idioma::translations().empty());
 }
 
 TEST_F(IdiomaTest, MissingResourceGivesTagsAndRetries) {

@@ -36,10 +36,10 @@ TEST_F(LogsTest, LinesAtEachLevelWhileTheSwitchIsOn) {
 }
 
 TEST_F(LogsTest, NothingWhileTheSwitchIsOff) {
-  Logs::isDebug = false;
+  Logs::isDebug() = false;
   writeOneOfEach();
   EXPECT_TRUE(log.all().empty());
-  Logs::isDebug = true;
+  Logs::isDebug() = true;
   Logs::info("back");
   EXPECT_EQ(log.all(), std::vector<std::string>{"INFO back"});
 }

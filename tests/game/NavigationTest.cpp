@@ -40,9 +40,9 @@ class NavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.ctx.prefs = &prefs;
-    Logs::isDebug = true;
+    Logs::isDebug() = true;
   }
-  void TearDown() override { Logs::isDebug = true; }
+  void TearDown() override { Logs::isDebug() = true; }
 
   void open(const std::string& scene) {
     ASSERT_TRUE(world.engine->loadSceneNow(scene)) << scene;

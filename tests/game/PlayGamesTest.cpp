@@ -278,18 +278,18 @@ TEST_F(PlayGamesScreenTest, LateResultAfterTheScreenClosedLeavesItAlone) {
   fake->holdAnswer = true;
   open();
   ASSERT_EQ(fake->signInRequests, 1);
-  ASSERT_NE(PlayGames::panelSignInStatic, nullptr);
+  ASSERT_NE(PlayGames::panelSignInStatic(), nullptr);
   ASSERT_TRUE(eng->loadSceneNow("Other"));
   eng->frame(1.0 / 60);
-  EXPECT_EQ(PlayGames::panelSignInStatic, nullptr);
-  EXPECT_EQ(PlayGames::buttonsIsSignInStatic, nullptr);
+  EXPECT_EQ(PlayGames::panelSignInStatic(), nullptr);
+  EXPECT_EQ(PlayGames::buttonsIsSignInStatic(), nullptr);
   fake->deliver(true);  // must not touch the destroyed widgets
   EXPECT_EQ(prefs.getInt("automaticSignIN", -1), 0);
 }
 
 TEST_F(PlayGamesScreenTest, CloudSaveAfterSignInWithTheLocalService) {
   PlayGames::setProvider(std::make_shared<LocalGamesProvider>());
-  PlayGames::isSaveClound = true;
+  PlayGames::isSaveClound() = true;
   open();
   EXPECT_TRUE(panelShown());
   EXPECT_TRUE(at("ButtonLoad").activeSelf());
@@ -297,7 +297,7 @@ TEST_F(PlayGamesScreenTest, CloudSaveAfterSignInWithTheLocalService) {
   EXPECT_TRUE(
       std::filesystem::is_regular_file(app.dataDir / "saved_games" / "partida_guardada.save"));
   EXPECT_TRUE(logHas("saveProgress: #"));  // read back and handed to GamePref
-  EXPECT_TRUE(PlayGames::mSaving);
+  EXPECT_TRUE(PlayGames::mSaving());
 }
 
 }  // namespace

@@ -49,18 +49,18 @@ TEST_F(ReadFromResourcesTest, LanguageChoosesTheList) {
     else
       prefs.deleteKey("IDIOMA");
     ReadFromResources::setFileName();
-    EXPECT_EQ(ReadFromResources::fileName, c.list) << c.lang.value_or("(none)");
+    EXPECT_EQ(ReadFromResources::fileName(), c.list) << c.lang.value_or("(none)");
   }
 }
 
 TEST_F(ReadFromResourcesTest, SwitchingLanguageLoadsTheOtherList) {
   EXPECT_EQ(ReadFromResources::getItemsCategori(1).size(), 2u);
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
   prefs.setString("IDIOMA", "en");
   std::vector<std::string> lines = ReadFromResources::getItemsCategori(1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "1\tshirt\tT-shirt\t799");
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaEN");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaEN");
 }
 
 TEST_F(ReadFromResourcesTest, CategoryIsComparedAsText) {
@@ -282,7 +282,7 @@ TEST_F(ReadFromResourcesTest, NothingLeftAnywhereGivesNoProduct) {
 TEST_F(ReadFromResourcesTest, MissingListIsRetriedAtTheNextSelection) {
   resources.texts.erase("LlistaES");
   EXPECT_TRUE(ReadFromResources::getItemsCategori(0).empty());
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
   EXPECT_TRUE(logHas("entra: False"));
   resources.texts["LlistaES"] = "3\tmouse\tRatón\t1999\n";
   EXPECT_EQ(ReadFromResources::getItemsCategori(3).size(), 1u);
@@ -315,8 +315,8 @@ TEST_F(ReadFromResourcesTest, MalformedLinesAreSkippedAndNamedOncePerLoad) {
 TEST_F(ReadFromResourcesTest, ComponentLoadsWhenCreated) {
   ReadFromResources loader;
   loader.awake();
-  EXPECT_EQ(ReadFromResources::loadedFile.size(), 5u);
-  EXPECT_EQ(ReadFromResources::fileNameLoaded, "LlistaES");
+  EXPECT_EQ(ReadFromResources::loadedFile().size(), 5u);
+  EXPECT_EQ(ReadFromResources::fileNameLoaded(), "LlistaES");
 }
 
 }  // namespace

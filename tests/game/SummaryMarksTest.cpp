@@ -23,11 +23,11 @@ namespace {
 class SummaryMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-    CoinsHelper::textCoinsStatic = nullptr;
+    CoinsHelper::textCoinsStatic() = nullptr;
     world.resources.scenes["Empty"] = R"({"objects": [{"name": "Nothing"}]})";
     world.prefs.setString(Idioma::IDIOMA, "en");
     world.prefs.setInt("game_mode", 1);
-    CanvasGame::premis = {
+    CanvasGame::premis() = {
         "10_bandages",    "12_water_glasses",   "15_handel_messiah",     "16_violin",
         "18_pool_balls",  "20_kids_wall_clock", "3_mechanical_keyboard", "4_toy_xylophone",
         "6_changing_bag", "9_strawberries"};
@@ -35,7 +35,7 @@ class SummaryMarks : public ::testing::Test {
   void TearDown() override { world.engine->loadSceneNow("Empty"); }
 
   void open(const std::array<bool, 10>& right) {
-    CanvasGame::encerts = right;
+    CanvasGame::encerts() = right;
     int count = 0;
     for (bool r : right) count += r;
     world.prefs.setInt("encerts", count);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "services/DialogRateUs.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/AppInfo.h"
@@ -48,7 +49,6 @@
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "services/DialogNotification.h"
-#include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
 
 extern char** environ;
@@ -224,23 +224,19 @@ class OnlineWorld : public testing::Test {
     resources.scenes["Elsewhere"] = R"({"objects": [{"name": "Empty"}]})";
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
-    valomir::Logs::isDebug = true;
-    valomir::DialogNotification::shaMostrat = false;
-    valomir::DialogNotification::checkedThisLaunch = false;
-    valomir::DialogRateUs::countedThisLaunch = false;
+    valomir::Logs::isDebug() = true;
+    valomir::DialogNotification::shaMostrat() = false;
     valomir::PlayGames::setProvider(nullptr);
-    valomir::PlayGames::isSaveClound = false;
-    valomir::PlayGames::mSaving = false;
+    valomir::PlayGames::isSaveClound() = false;
+    valomir::PlayGames::mSaving() = false;
     settings.set(valomir::DialogNotification::TIMEOUT_SETTING, 3000);
   }
 
   void TearDown() override {
     eng.reset();
     valomir::PlayGames::setProvider(nullptr);
-    valomir::PlayGames::isSaveClound = false;
-    valomir::DialogNotification::shaMostrat = false;
-    valomir::DialogNotification::checkedThisLaunch = false;
-    valomir::DialogRateUs::countedThisLaunch = false;
+    valomir::PlayGames::isSaveClound() = false;
+    valomir::DialogNotification::shaMostrat() = false;
     engine::setContext(nullptr);
     std::filesystem::remove_all(app.dataDir);
   }
@@ -269,9 +265,9 @@ class OnlineWorld : public testing::Test {
   // One start of the game: the start screen is opened anew and its first frame runs.
   void start(const std::string& scene = "Start") {
     // A new launch: class-wide values begin afresh, as in a new process.
-    valomir::DialogNotification::shaMostrat = false;
-    valomir::DialogNotification::checkedThisLaunch = false;
-    valomir::DialogRateUs::countedThisLaunch = false;
+    valomir::DialogNotification::shaMostrat() = false;
+    valomir::DialogNotification::checkedThisLaunch() = false;
+    valomir::DialogRateUs::countedThisLaunch() = false;
     ASSERT_TRUE(eng->loadSceneNow(scene)) << scene;
     eng->frame(0.0);
   }

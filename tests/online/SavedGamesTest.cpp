@@ -266,7 +266,7 @@ class CloudSaveTest : public OnlineWorld {
 TEST_F(CloudSaveTest, OffUnlessTheBuildSaysSo) {
   start("Games");
   EXPECT_TRUE(provider->isAuthenticated());
-  EXPECT_FALSE(PlayGames::isSaveClound);
+  EXPECT_FALSE(PlayGames::isSaveClound());
   EXPECT_FALSE(shown(find("Canvas/ButtonLoad")));
   EXPECT_FALSE(std::filesystem::exists(savesDir()));
 }
@@ -275,7 +275,7 @@ TEST_F(CloudSaveTest, SavedAfterSignInThenPickedAndLoaded) {
   settings.set(PlayGames::IS_SAVE_CLOUND_SETTING, true);
   setNow("2025-03-10T12:34:56");
   start("Games");
-  ASSERT_TRUE(PlayGames::isSaveClound);
+  ASSERT_TRUE(PlayGames::isSaveClound());
   EXPECT_TRUE(logged("Saving progress to the cloud..."));
   SavedGamesFolder folder(savesDir());
   std::optional<SavedGamesFolder::Entry> saved = folder.load(PlayGames::SAVED_GAME_NAME);

@@ -100,7 +100,7 @@ TEST_F(ShellScreens, TheStartScreensMenuGlidesOpenAndItsEntriesWork) {
   run(1);
   EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->downPosY);
   EXPECT_EQ(text(std::string(kPanel) + "/ButtonAbout"), "About");
-  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Sound off");
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: off");
   click(std::string(kPanel) + "/ButtonAbout");
   run(1);
   EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->UpPosY);
@@ -141,7 +141,7 @@ TEST_F(ShellScreens, TheSoundSwitchInTheMenuTurnsSpeechOnInTheGamesLanguage) {
   run(1);
   click(std::string(kPanel) + "/ButtonSound");
   EXPECT_EQ(app_->prefs().getInt("sonido"), 1);
-  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Sound on");
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: on");
   EXPECT_EQ(app_->ctx().speech->locale(), "en-GB");
   // Switching to Italian re-initialises speech in Italian.
   click("Canvas/TopBar/Flag");

@@ -128,7 +128,7 @@ class World : public testing::Test, public testsupport::TestServices {
     resources.texts["string"] = kStrings;
     prefs.setString(valomir::Idioma::IDIOMA, "en");
     valomir::Idioma::clearTranslations();
-    valomir::Logs::isDebug = true;
+    valomir::Logs::isDebug() = true;
     resetStatics();
   }
   void TearDown() override {

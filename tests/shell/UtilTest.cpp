@@ -5,6 +5,7 @@
 
 #include "engine/Codec.h"
 #include "engine/ImageData.h"
+#include "core/Idioma.h"
 #include "shell/IphoneId.h"
 #include "shell/Platform.h"
 #include "shell/Util.h"
@@ -144,6 +145,18 @@ TEST_F(Links, StoreAppLinksBecomeWebPagesAndOnlyWebAndMailOpen) {
   }
   EXPECT_TRUE(logged("link refused, only http, https and mailto open: javascript"));
   EXPECT_FALSE(logged("alert(1)"));  // the rest of a refused link stays out of the log
+}
+
+TEST_F(Links, ALinkThatCannotBeOpenedSaysSo) {
+  open("WalletScene");
+  Util::goToURL("https://example.org/");
+  EXPECT_TRUE(toasts().empty()) << "an opened link says nothing";
+  os.failOpens = true;  // nothing to open links with
+  Util::goToURL("https://example.org/");
+  EXPECT_EQ(toastText(), valomir::Idioma::getText("link_failed"));
+  run(2.1);
+  Util::goToURL("javascript:alert(1)");
+  EXPECT_EQ(toastText(), valomir::Idioma::getText("link_failed")) << "a refused link too";
 }
 
 TEST_F(Links, RateAndMoreGamesPerPlatform) {
