@@ -170,6 +170,11 @@ void Focus::resolvePending() {
   if (all.empty()) return;
   prune();
   Button* wanted = layers_.empty() ? nullptr : layers_.back().defaultButton.get();
+  if (wanted && std::find(all.begin(), all.end(), wanted) == all.end()) {
+    // Not in view yet (a menu still gliding in): try again after the next frame.
+    pendingFocus_ = true;
+    return;
+  }
   focused_ =
       wanted && std::find(all.begin(), all.end(), wanted) != all.end() ? wanted : all.front();
   shown_ = engine_.lastInput() == InputKind::Key;
@@ -199,7 +204,7 @@ bool Focus::keyAfter(const KeyEvent& key) {
     if (Component* o = owner.get()) close(*o);
     return true;
   }
-  if (key.key == "Return") {
+  if (key.key == "Return" && layers_.back().kind != LayerKind::Menu) {
     Button* b = layers_.back().defaultButton.get();
     if (!b) return false;
     std::string whyNot;

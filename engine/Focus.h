@@ -40,7 +40,8 @@ class Focus {
 
   // Opens (or raises) the layer owned by `owner`, covering the owner's object and its
   // subtree. `close` hides it (Escape, a press outside a menu); `defaultButton`, when given,
-  // is what Return presses while no button is under the ring.
+  // is where the ring starts, and what Return presses while no button is under the ring
+  // (not in a menu, where Return without the ring presses nothing).
   void open(Component& owner, LayerKind kind, std::function<void()> close,
             Button* defaultButton = nullptr);
   // Removes the layer of `owner` (it closed itself); nothing when it has none.

@@ -100,9 +100,12 @@ void ButtonDropdown::syncLayer() {
     return;
   }
   // Closing only ever closes: closeMenu() would open a closed gliding menu.
-  engine().focus().open(*this, engine::LayerKind::Menu, [this] {
-    if (!isOpen) MovePanel();
-  });
+  engine().focus().open(
+      *this, engine::LayerKind::Menu,
+      [this] {
+        if (!isOpen) MovePanel();
+      },
+      ButtonShare);
 }
 
 void ButtonDropdown::onDisable() {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Idioma.h"
 #include "engine/Codec.h"
 #include "engine/ImageData.h"
-#include "core/Idioma.h"
 #include "shell/IphoneId.h"
 #include "shell/Platform.h"
 #include "shell/Util.h"
