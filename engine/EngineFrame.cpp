@@ -35,7 +35,7 @@ void Engine::frame(double seconds) {
     trackLayout();
   }
   // Writes the disk refused are tried again on their timer, from the main thread.
-  if (ctx_.prefs) ctx_.prefs->retryPending();
+  if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
   m.inFrame = false;
 }
 

@@ -75,6 +75,9 @@ void CanvasFinish::onEnable() {
   if (shown_) return;
   shown_ = true;
   showSummary();
+  // A finished game is a good moment for the day's backup of the store: what it decided
+  // is committed, and nothing moves yet.
+  if (ctx().prefs) ctx().prefs->backupIfDue();
 }
 
 void CanvasFinish::showSummary() {
