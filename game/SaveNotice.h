@@ -39,8 +39,8 @@ class SaveNotice : public engine::Component {
 
  private:
   engine::GameObject& addLine(const char* name, float offset);
-  engine::GameObject* notSaved_ = nullptr;
-  engine::Text* setAside_ = nullptr;
+  engine::Handle<engine::GameObject> notSaved_;
+  engine::Handle<engine::Text> setAside_;
   std::string setAsideLanguage_;
 };
 

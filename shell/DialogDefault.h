@@ -30,9 +30,9 @@ class DialogDefault : public engine::Component {
   // Follow turns of the device every frame.
   bool isAutoScale = false;
   // The theme (found on the parent of the dialog root).
-  DialogDefaultColors* dialogsColors = nullptr;
+  engine::Handle<DialogDefaultColors> dialogsColors;
   // The "ImageBackground" object (found as the child of "Body").
-  engine::GameObject* imageBackground = nullptr;
+  engine::Handle<engine::GameObject> imageBackground;
   // Path below "ImageBackground" of the button that Return presses (the dialog's main
   // action); empty: the first button of the dialog.
   std::string defaultButton;
