@@ -105,7 +105,7 @@ void ButtonDropdown::syncLayer() {
       [this] {
         if (!isOpen) MovePanel();
       },
-      ButtonShare);
+      ButtonShare.get());
 }
 
 void ButtonDropdown::onDisable() {
