@@ -17,12 +17,12 @@ play=(
 )
 # Tests and their local servers, the layering check (python3), benchmarks, the fuzz
 # targets (clang), formatting and static analysis, a
-# virtual X server for the real-window tests, the system fonts the installed game uses,
+# virtual X server and xdotool for the real-window tests, the system fonts the installed game uses,
 # and the checks of the Debian package, the software-centre entry and the shell completion.
 test=(
   git python3 libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format clang-tidy libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
   lintian appstream desktop-file-utils bash-completion file
 )
 
