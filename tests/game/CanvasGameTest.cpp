@@ -278,7 +278,7 @@ TEST_F(CanvasGameTest, WidgetsRemovedDuringAGameAreLeftOutAndTheGameGoesOn) {
   world.engine->advance(1.1);
   EXPECT_FALSE(game->isShowingPrices) << "the reveal ends without its widgets";
   EXPECT_EQ(GamePref::getEncerts(), 1);
-  EXPECT_EQ(game->textScore->text(), std::to_string(CanvasGame::score));
+  EXPECT_EQ(game->textScore->text(), std::to_string(CanvasGame::score()));
   click("buttonNextFinish");
   EXPECT_EQ(game->textNivell->text(), "2/10");
   EXPECT_FALSE(active("canvasFinish"));
