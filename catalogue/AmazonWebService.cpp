@@ -179,6 +179,7 @@ bool AmazonWebService::loadSettings() {
 }
 
 bool AmazonWebService::isAvailable() {
+  if (shippedListsChosen.load()) return false;
   if (!settingsLoaded_) {
     // A loader thread never reads the engine's settings; the game loads them first.
     if (currentScope) return false;
@@ -188,6 +189,7 @@ bool AmazonWebService::isAvailable() {
 }
 
 std::string AmazonWebService::unavailableReason() {
+  if (shippedListsChosen.load()) return "the player chose the game's own lists";
   isAvailable();
   return unavailableReason_;
 }

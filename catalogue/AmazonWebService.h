@@ -54,7 +54,7 @@ class AmazonWebService {
   // Total time-out of each request in milliseconds (default 15000).
   static constexpr const char* SETTING_TOTAL_TIMEOUT = "liveTotalTimeoutMs";
   // Failed requests after which a draw gives up (each after its back-off wait).
-  static constexpr int MAX_ATTEMPTS = 3;
+  static constexpr int MAX_ATTEMPTS = 2;
   // Searches of one draw: the first and its start-overs after answers without a usable item.
   static constexpr int MAX_SEARCHES = 8;
   // Failed draws in a row after which the game offers to go on with the shipped lists.

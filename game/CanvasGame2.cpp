@@ -102,6 +102,7 @@ void CanvasGame2::start() {
   if (isOffline && !offlineBySetting()) toastLiveUnavailable(positionToast);
   show(buttonBuy, !isOffline);
   played_.clear();
+  playedAsins_.clear();
   item.reset();
   itemFirst.reset();
   secondReady_ = false;
@@ -137,8 +138,14 @@ std::optional<Item> CanvasGame2::drawOffline() {
   return drawn;
 }
 
+bool CanvasGame2::canAsk(const Item& product) const {
+  if (isOffline || product.asin().empty()) return true;
+  return std::find(playedAsins_.begin(), playedAsins_.end(), product.asin()) == playedAsins_.end();
+}
+
 void CanvasGame2::productArrived() {
   played_.push_back(item->imatge());
+  if (!isOffline && !item->asin().empty()) playedAsins_.push_back(item->asin());
   potEntrar = false;
   startRoutine(showProduct());
 }

@@ -91,6 +91,10 @@ class CanvasGame2 : public QuestionController {
  protected:
   // An unplayed product from the shipped lists of the language, or none.
   std::optional<Item> drawOffline() override;
+  // A live product already in this game (the first place stays on screen all game) is
+  // never asked again: the draw skips these ASINs, and one that still arrives is refused.
+  std::vector<std::string> productsToAvoid() const override { return playedAsins_; }
+  bool canAsk(const Item& product) const override;
   // Shows the delivered product once its picture has arrived.
   void productArrived() override;
 
@@ -100,11 +104,12 @@ class CanvasGame2 : public QuestionController {
   // The answer: verdict, points, the pause, then the next product or the summary.
   engine::Task answer();
 
-  ProductPairPanel panel_{*this};    // the two answer buttons
-  bool secondReady_ = false;         // the second place holds an unanswered product
-  std::vector<std::string> played_;  // pictures of this game's products
-  engine::Vec3 pointsHome_{};        // where the floating points start
-  bool pointsFloating_ = false;      // textPointsSumar is rising
+  ProductPairPanel panel_{*this};         // the two answer buttons
+  bool secondReady_ = false;              // the second place holds an unanswered product
+  std::vector<std::string> played_;       // pictures of this game's products
+  std::vector<std::string> playedAsins_;  // ASINs of this game's live products
+  engine::Vec3 pointsHome_{};             // where the floating points start
+  bool pointsFloating_ = false;           // textPointsSumar is rising
 };
 
 }  // namespace valomir

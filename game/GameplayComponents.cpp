@@ -6,6 +6,7 @@
 #include "game/CanvasSelectcategory.h"
 #include "game/CategoryKeys.h"
 #include "game/DailyScreen.h"
+#include "game/DialogLiveOffer.h"
 #include "game/KeyButton.h"
 #include "game/KeysHint.h"
 #include "game/MoveEffect.h"
@@ -34,6 +35,7 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.add<MuteKey>();
   registry.add<CategoryKeys>();
   registry.add<SpokenChoices>();
+  registry.add<DialogLiveOffer>();
 }
 
 }  // namespace valomir

@@ -178,7 +178,7 @@ void QuestionController::startDraw() {
     offlineResult_ = drawOffline();
     return;
   }
-  thread = ItemLoader::start(category, idioma);
+  thread = ItemLoader::start(category, idioma, productsToAvoid());
 }
 
 bool QuestionController::drawEnded() const {
@@ -194,7 +194,17 @@ std::optional<Item> QuestionController::takeDrawn() {
   return result;
 }
 
+void QuestionController::useShippedLists() {
+  isOffline = true;
+  thread.reset();  // stops the live draw at once
+  show(buttonBuy, false);
+  if (drawing_) offlineResult_ = drawOffline();
+  Logs::info(std::string(typeName()) + ": going on with the shipped lists" +
+             (drawing_ ? (offlineResult_ ? "; next product drawn" : "; no product drawn") : ""));
+}
+
 void QuestionController::update(float) {
+  if (!isOffline && AmazonWebService::shippedListsChosen.load()) useShippedLists();
   if (!potEntrar) return;
   if (!drawEnded()) {
     // The draw runs on a worker thread: look again next frame.

@@ -70,6 +70,8 @@ class QuestionController : public engine::Component {
   static std::string priceText(const std::string& number, const std::string& symbol);
   // Whether the current language puts the currency symbol first.
   static bool isEnglish();
+  // Whether the player waits for a live product: one may be shown at once, and none came yet.
+  bool isWaitingForLiveProduct() const { return !isOffline && potEntrar && drawing_; }
   // The setting "isOffline", or the build's default when it is absent.
   static bool offlineBySetting();
 
@@ -111,11 +113,15 @@ class QuestionController : public engine::Component {
   virtual std::optional<Item> drawOffline() = 0;
   // Whether a drawn product can be asked (a failed live draw is tried again at once).
   virtual bool canAsk(const Item& product) const { return true; }
+  // ASINs a live draw must not deliver (the products already in this game).
+  virtual std::vector<std::string> productsToAvoid() const { return {}; }
   // A drawn product arrived in `item`; the game shows it.
   virtual void productArrived() = 0;
 
  private:
   std::optional<Item> takeDrawn();
+  // The player chose the shipped lists: the live draw stops and the shipped lists serve.
+  void useShippedLists();
   bool drawing_ = false;               // a draw was started and not yet taken
   std::optional<Item> offlineResult_;  // the product of an offline draw
 };

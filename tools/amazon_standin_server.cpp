@@ -26,6 +26,8 @@
 //   missing   items that each lack a page, title, price, currency or picture
 //   kindle    Kindle e-books only
 //   repeat    one ASIN for every item of every page
+//   small     the same ten products on every page, whatever the node and page
+//   small     the same ten products on every page, whatever the node and page
 //   few       two results only
 // Other paths: /images/<name>.png (a picture coloured after its name), /dp/<asin> (a page),
 // /stats (JSON counters, maxInFlight: most searches answered at once; searchTimes: the
@@ -76,8 +78,9 @@ struct State {
 };
 
 const std::map<std::string, const char*> kModes = {
-    {"normal", ""},         {"throttle", ""},     {"slow", ""},   {"notxml", ""}, {"empty", ""},
-    {"missing", "missing"}, {"kindle", "kindle"}, {"repeat", ""}, {"few", "few"}, {"unusable", ""}};
+    {"normal", ""}, {"throttle", ""},       {"slow", ""},         {"notxml", ""},
+    {"empty", ""},  {"missing", "missing"}, {"kindle", "kindle"}, {"repeat", ""},
+    {"few", "few"}, {"unusable", ""},       {"small", ""}};
 
 const auto kStarted = std::chrono::steady_clock::now();
 
@@ -441,12 +444,13 @@ class StandIn {
     const char* special = kModes.count(mode) ? kModes.at(mode) : "";
     const std::string file = *special ? std::string(special) : (us ? "search_US" : "search_ES");
     std::string body = readFile(fixtures_ + "/" + file + ".xml");
-    if (mode == "repeat") {
-      // One product on every page, whatever the node and page.
+    if (mode == "repeat" || mode == "small") {
+      // One product (repeat) or the same ten (small) on every page, whatever the node and page.
       for (int n = 1; n <= 10; ++n) {
-        char asin[32];
+        char asin[32], fixed[32];
         std::snprintf(asin, sizeof asin, "B{{NODE}}P{{PAGE}}N%02d", n);
-        replaceAll(body, asin, "B000REPEAT");
+        std::snprintf(fixed, sizeof fixed, "B000SMALL%02d", n);
+        replaceAll(body, asin, mode == "repeat" ? "B000REPEAT" : fixed);
       }
     }
     std::string node;

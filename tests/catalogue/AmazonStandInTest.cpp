@@ -127,30 +127,28 @@ TEST_F(AmazonStandInTest, ARefusedConnectionIsRetriedAfterGrowingPausesThenGives
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(AmazonWebService::getItemRandom(GamePref::CATEGORI_Music, "en"));
   const auto took = std::chrono::steady_clock::now() - start;
-  // Three attempts with pauses of 0.5 s and 1 s (each up to a quarter longer) between.
-  EXPECT_GE(took, std::chrono::milliseconds(1500));
-  EXPECT_LT(took, std::chrono::milliseconds(6000));
+  // Two attempts with a pause of 0.5 s (up to a quarter longer) between.
+  EXPECT_GE(took, std::chrono::milliseconds(500));
+  EXPECT_LT(took, std::chrono::milliseconds(4000));
   EXPECT_EQ(AmazonWebService::requestsSent.load(), AmazonWebService::MAX_ATTEMPTS);
   EXPECT_EQ(logCount(" intents: "), 1);
   EXPECT_TRUE(AmazonWebService::lastASINS.empty());
   // The pause goes on into the next draw: the streak is not forgotten with the draw.
-  EXPECT_GE(AmazonWebService::backoff.remaining(), std::chrono::milliseconds(1500));
+  EXPECT_GE(AmazonWebService::backoff.remaining(), std::chrono::milliseconds(800));
 }
 
-TEST_F(AmazonStandInTest, ThrottlingIsRetriedWithTheSameAddressAfterGrowingPauses) {
-  standIn->setMode("throttle", 2);
+TEST_F(AmazonStandInTest, ThrottlingIsRetriedWithTheSameAddressAfterAPause) {
+  standIn->setMode("throttle", 1);
   auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Toys, "es");
   ASSERT_TRUE(item);
   EXPECT_EQ(logCount("HTTP status 503 (RequestThrottled) intents: 1"), 1);
   EXPECT_TRUE(logHas("the service answers again"));
-  EXPECT_EQ(searches(), 3);
+  EXPECT_EQ(searches(), 2);
   EXPECT_EQ(standIn->stats()["badSignatures"], 0);
   const std::vector<double> between = gaps();
-  ASSERT_EQ(between.size(), 2u);
+  ASSERT_EQ(between.size(), 1u);
   EXPECT_GE(between[0], 0.45);
   EXPECT_LT(between[0], 1.0);
-  EXPECT_GE(between[1], 0.95);
-  EXPECT_LT(between[1], 1.8);
   // A success ends the streak: the next request may go at once.
   EXPECT_EQ(AmazonWebService::backoff.streak(), 0);
   EXPECT_EQ(AmazonWebService::failedDraws.load(), 0);
@@ -202,15 +200,14 @@ TEST_F(AmazonStandInTest, AnAnswerSlowerThanTheTimeOutCountsAsAFailedAttempt) {
   quick["liveTotalTimeoutMs"] = 300;
   useSettings(quick);
   EXPECT_EQ(AmazonWebService::httpOptions.totalTimeoutMs, 300);
-  standIn->setMode("slow", 2, 2000);
+  standIn->setMode("slow", 1, 2000);
   const auto start = std::chrono::steady_clock::now();
   auto item = AmazonWebService::getItemRandom(GamePref::CATEGORI_Beauty, "en");
   const auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(item);
   EXPECT_EQ(logCount(" intents: 1"), 1);
-  EXPECT_TRUE(logHas("2 failed requests in this run"));
-  // Two time-outs and the pauses after them (0.5 s and 1 s), not two slow answers waited out.
-  EXPECT_LT(took, std::chrono::milliseconds(3500));
+  // A time-out and the pause after it (0.5 s), not a slow answer waited out.
+  EXPECT_LT(took, std::chrono::milliseconds(1900));
 }
 
 TEST_F(AmazonStandInTest, ABodyThatIsNotXmlEndsTheDrawWithNothing) {
