@@ -284,7 +284,7 @@ engine::Task CanvasGame2::answer() {
   co_await engine::wait(0.2f);
   setPoints();
   lastGameWasGame2() = true;
-  engine().loadScene(SceneManagerLumor::FinishScene);
+  openSummary();
 }
 
 void CanvasGame2::fixedUpdate(float) {
