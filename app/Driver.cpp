@@ -148,10 +148,40 @@ Answer Driver::handle(const json& request) {
   return fail("unknown cmd \"" + cmd + "\"");
 }
 
+namespace {
+
+// Reads one line of at most `limit` bytes; a longer one is read to its end and dropped.
+// False at the end of input.
+bool readBoundedLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < limit)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
+}  // namespace
+
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
-    out << handleLine(line) << '\n' << std::flush;
+  bool tooLong = false;
+  while (!quit_ && readBoundedLine(in, line, kMaxLineBytes, tooLong)) {
+    if (tooLong) {
+      line.clear();
+      line.shrink_to_fit();
+      out << fail("line too long").dump() << '\n' << std::flush;
+    } else {
+      out << handleLine(line) << '\n' << std::flush;
+    }
     if (!out) break;  // nobody is reading the answers any more
   }
   return 0;

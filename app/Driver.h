@@ -37,6 +37,8 @@ class Driver {
   using Answer = nlohmann::ordered_json;
   // Longest advance one request may ask for, in seconds of game time (an hour of frames).
   static constexpr double kMaxAdvanceSeconds = 3600;
+  // A request line longer than this is answered "line too long" and not kept.
+  static constexpr std::size_t kMaxLineBytes = 16u << 20;
   // Draws the current frame into a PNG file; returns an empty string on success, else why not.
   using ScreenshotHandler = std::function<std::string(const std::filesystem::path& file)>;
 

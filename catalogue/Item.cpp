@@ -4,10 +4,30 @@
 
 namespace valomir {
 
+namespace {
+
+// Titles come from outside (the lists, the live catalogue's answers); past this many
+// characters nothing more would be read, and a huge one would stall drawing.
+constexpr std::size_t kMaxTitleCharacters = 500;
+
+std::string capped(std::string text) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kMaxTitleCharacters) {
+      text.resize(i);
+      break;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 Item::Item(std::string asin, std::string titol, std::string category, std::int32_t category_int,
            std::string url, std::string imatge, float preu, std::string moneda)
     : asin_(std::move(asin)),
-      titol_(std::move(titol)),
+      titol_(capped(std::move(titol))),
       category_(std::move(category)),
       imatge_(std::move(imatge)),
       moneda_(std::move(moneda)),

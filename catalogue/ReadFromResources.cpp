@@ -119,11 +119,19 @@ void ReadFromResources::Load() {
   Logs::debug(std::string("entra: ") + (text ? "True" : "False"));
   if (text) {
     loadedFile() = splitLines(*text);
+    // A list of many bad lines would fill the log at every start: the first few are named,
+    // the rest only counted.
+    constexpr int kNamedFaults = 20;
+    int faults = 0;
     for (std::size_t i = 0; i < loadedFile().size(); ++i) {
       std::string fault = lineFault(loadedFile()[i]);
-      if (!fault.empty())
+      if (fault.empty()) continue;
+      if (++faults <= kNamedFaults)
         assetWarning(fileName() + " line " + std::to_string(i + 1) + ": " + fault + ", skipped");
     }
+    if (faults > kNamedFaults)
+      assetWarning(fileName() + ": " + std::to_string(faults - kNamedFaults) +
+                   " more bad lines skipped");
   }
   fileNameLoaded() = fileName();
 }

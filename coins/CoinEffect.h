@@ -26,11 +26,11 @@ class CoinEffect : public engine::Component {
   // Canvas position where the flight ends (the target's when it starts; not followed later).
   engine::Vec3 _endPosition;
   // The coin counter icon the coin flies to.
-  engine::GameObject* target = nullptr;
+  engine::Handle<engine::GameObject> target;
   // Game time when the flight started.
   double _timeStartedLerping = 0;
   // The bundle's label, counted down by one when this coin starts.
-  engine::Text* textDown = nullptr;
+  engine::Handle<engine::Text> textDown;
 
   const char* typeName() const override { return "CoinEffect"; }
   // Fields: timeTakenDuringLerp, isLerping, target, textDown, _startPosition, _endPosition.

@@ -43,7 +43,7 @@ engine::Task CoinsEffect::flyCoins(CoinFlight flight) {
   co_await engine::wait(flight.firstWait);
   engine::Engine* eng = engine::hasContext() ? engine::context().engine : nullptr;
   for (int i = 0; i < flight.count && eng; ++i) {
-    engine::GameObject* coin = eng->instantiate(flight.coinTemplate, flight.origin);
+    engine::GameObject* coin = eng->instantiate(flight.coinTemplate, flight.origin.get());
     if (!coin) break;
     auto* effect = coin->getComponentInChildren<CoinEffect>();
     if (!effect) {

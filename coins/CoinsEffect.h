@@ -18,16 +18,16 @@ namespace valomir {
 
 // One reward's flight: what flies, from where, to where, and its timings.
 struct CoinFlight {
-  std::string coinTemplate;              // template of one coin (carries a CoinEffect)
-  engine::GameObject* origin = nullptr;  // where coins are created (their parent)
-  engine::GameObject* target = nullptr;  // the coin counter icon
-  engine::Text* label = nullptr;         // the bundle's "+N" label
-  engine::GameObject* bundle = nullptr;  // hidden when the flight ends
-  int count = 10;                        // coins sent
-  float flightTime = 0;                  // seconds per coin; 0 or less keeps the coin's own
-  float interval = 0.15f;                // seconds between two coins
-  float firstWait = 1;                   // seconds before the first coin
-  float finalWait = 0.2f;                // seconds after the last coin, before hiding
+  std::string coinTemplate;                   // template of one coin (carries a CoinEffect)
+  engine::Handle<engine::GameObject> origin;  // where coins are created (their parent)
+  engine::Handle<engine::GameObject> target;  // the coin counter icon
+  engine::Handle<engine::Text> label;         // the bundle's "+N" label
+  engine::Handle<engine::GameObject> bundle;  // hidden when the flight ends
+  int count = 10;                             // coins sent
+  float flightTime = 0;                       // seconds per coin; 0 or less keeps the coin's own
+  float interval = 0.15f;                     // seconds between two coins
+  float firstWait = 1;                        // seconds before the first coin
+  float finalWait = 0.2f;                     // seconds after the last coin, before hiding
 };
 
 class CoinsEffect : public engine::Component {
@@ -41,13 +41,13 @@ class CoinsEffect : public engine::Component {
   // Name of the coin template.
   std::string coinEffectPref = "Coin";
   // The bundle's coin spot, where coins are created.
-  engine::GameObject* coinsNewCoins = nullptr;
+  engine::Handle<engine::GameObject> coinsNewCoins;
   // The coin counter icon; the daily gift sets it when it creates the toast.
-  engine::GameObject* coinsUpMeter = nullptr;
+  engine::Handle<engine::GameObject> coinsUpMeter;
   // The bundle, hidden when the animation ends.
-  engine::GameObject* paquetCoin = nullptr;
+  engine::Handle<engine::GameObject> paquetCoin;
   // The bundle's label.
-  engine::Text* textCoinDown = nullptr;
+  engine::Handle<engine::Text> textCoinDown;
 
   const char* typeName() const override { return "CoinsEffect"; }
   // Fields: coinEffectPref, coinsNewCoins, coinsUpMeter, paquetCoin, textCoinDown.

@@ -5,7 +5,6 @@
 
 #include "core/Idioma.h"
 #include "engine/Context.h"
-#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/PrefStore.h"
 #include "engine/Text.h"
@@ -16,13 +15,13 @@ namespace valomir {
 namespace {
 
 struct CoinCounter {
-  engine::Text* text = nullptr;
+  engine::Handle<engine::Text> text;
   int coinsInFlight = 0;
 };
 
 }  // namespace
 
-engine::Text*& CoinsHelper::textCoinsStatic() {
+engine::Handle<engine::Text>& CoinsHelper::textCoinsStatic() {
   return engine::session().get<CoinCounter>().text;
 }
 
@@ -77,20 +76,11 @@ bool CoinsHelper::haveCoins(int coins) {
   return getCoins() >= coins;
 }
 
-bool CoinsHelper::counterExists() {
-  // A counter from a screen that is gone must not be touched; only a widget of the scene
-  // on screen counts.
-  if (!engine::hasContext() || !textCoinsStatic() || !engine::context().engine) return false;
-  bool found = false;
-  engine::context().engine->forEachComponent([&](engine::Component& c) {
-    if (&c == textCoinsStatic()) found = true;
-  });
-  return found;
-}
-
 void CoinsHelper::updateCoins() {
-  if (!counterExists()) return;
-  textCoinsStatic()->setText(
+  // A counter that went with its screen reads as null and is left alone.
+  engine::Text* counter = textCoinsStatic().get();
+  if (!counter) return;
+  counter->setText(
       std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
 }
 
@@ -133,10 +123,6 @@ void CoinsHelper::awake() {
   if (TextCoins)
     TextCoins->setText(
         std::to_string(static_cast<std::int64_t>(getCoins()) - std::max(coinsInFlight(), 0)));
-}
-
-void CoinsHelper::onDestroy() {
-  if (TextCoins && textCoinsStatic() == TextCoins) textCoinsStatic() = nullptr;
 }
 
 }  // namespace valomir

@@ -21,9 +21,9 @@ class CoinsHelper : public engine::Component {
   static constexpr const char* gameCoins = "game_coins";
   // Seconds a coin toast ("+ 10", "- 20", "no_coins") stays on screen.
   static constexpr float TOAST_SECONDS = 1.5f;
-  // The registered coin counter (non-owning, kept in the session); null, or a widget that
-  // may have gone with its screen, which then counts as absent.
-  static engine::Text*& textCoinsStatic();
+  // The registered coin counter, kept in the session; reads as null once the widget went
+  // with its screen.
+  static engine::Handle<engine::Text>& textCoinsStatic();
 
   // Coins already stored that the counter does not show yet, because they are still flying
   // to it: a reward is stored when it is decided, and the flight only animates the counter.
@@ -64,18 +64,15 @@ class CoinsHelper : public engine::Component {
   static bool trySpendCoins(engine::Component* owner, int coins);
 
   // The text widget of this screen's coin counter.
-  engine::Text* TextCoins = nullptr;
+  engine::Handle<engine::Text> TextCoins;
 
   const char* typeName() const override { return "CoinsHelper"; }
   // Fields: TextCoins.
   void fields(engine::FieldBinder& f) override;
   // Registers TextCoins as the counter and shows the stored balance on it.
   void awake() override;
-  // Lets go of the registration when this screen's counter is the registered one.
-  void onDestroy() override;
 
  private:
-  static bool counterExists();
   static void saveClamped(std::int64_t coins);
 };
 

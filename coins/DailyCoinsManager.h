@@ -38,7 +38,7 @@ class DailyCoinsManager : public engine::Component {
   static constexpr std::int64_t MAX_DAYS_AHEAD = 366;
 
   // The coin counter icon the coins fly to.
-  engine::GameObject* coinsUpMeter = nullptr;
+  engine::Handle<engine::GameObject> coinsUpMeter;
   // The balance the gift must reach; 0 when no gift is pending.
   int finishCoins = 0;
 

@@ -7,7 +7,6 @@
 #include "engine/Image.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
-#include "engine/SceneLoader.h"
 
 namespace engine {
 
@@ -38,17 +37,25 @@ void Button::setInteractable(bool on) {
   gameObject().markDirty();
 }
 
+bool Button::addWiring(Component& handler, const std::string& method, std::string arg) {
+  std::function<void(const std::string&)> call = findMethod(handler, method);
+  if (!call) return false;
+  wiring_.push_back({&handler.gameObject(), handler.typeName(), method, std::move(arg), &handler,
+                     std::move(call)});
+  return true;
+}
+
 void Button::click() {
   // Copies: a handler may rewire or clear this button.
   std::vector<Wiring> wiring = wiring_;
   for (const Wiring& w : wiring) {
-    Component* handler = nullptr;
-    if (w.target)
-      for (const auto& c : w.target->components())
-        if (c->typeName() == w.component) handler = c.get();
-    if (!handler || !invokeMethod(*handler, w.method, w.arg))
+    Component* handler = w.handler.get();
+    if (!handler) {
       ctx().log->error(std::string("Button (") + gameObject().path() + "): no " + w.component +
                        "." + w.method + " on " + (w.target ? w.target->path() : "?"));
+      continue;
+    }
+    Lifecycle::call(*handler, w.method.c_str(), [&] { w.call(w.arg); });
   }
   std::vector<std::function<void()>> listeners = listeners_;
   for (auto& listener : listeners) Lifecycle::call(*this, "click listener", listener);
@@ -66,7 +73,8 @@ void Button::setTargetGraphic(Image* image) {
 }
 
 void Button::applyTint() {
-  if (!target_) return;
+  Image* target = target_.get();
+  if (!target) return;
   Color c = normalColor;
   if (!interactable_)
     c = disabledColor;
@@ -74,7 +82,7 @@ void Button::applyTint() {
     c = highlightedColor;
   else if (state_ == ButtonState::Pressed)
     c = pressedColor;
-  target_->setTint(c);
+  target->setTint(c);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class Button : public Component {
   ButtonState state() const { return state_; }
   // The engine's pointer routing moves the state; the tint of the target follows.
   void setState(ButtonState s);
-  Image* targetGraphic() const { return target_; }
+  Image* targetGraphic() const { return target_.get(); }
   void setTargetGraphic(Image* image);
   // Colours of the states.
   Color normalColor = Color::white();
@@ -42,20 +43,27 @@ class Button : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-  // One wired handler of the file: a method of a component on an object.
+  // One wired handler of the file: a method of a component, found and bound once, when the
+  // scene was built.
   struct Wiring {
-    GameObject* target = nullptr;
-    std::string component;
-    std::string method;
-    std::string arg;
+    Handle<GameObject> target;  // the component's object
+    std::string component;      // its type name, as the file names it
+    std::string method;         // the method's name in its fields()
+    std::string arg;            // the text argument, may be empty
+    Handle<Component> handler;  // the component; a click finds it gone once it is destroyed
+    std::function<void(const std::string&)> call;  // the method, bound to the component
   };
-  std::vector<Wiring>& wiring() { return wiring_; }
+  // Wires clicks to the method `method` of `handler` with `arg`, after the wiring so far;
+  // false, and nothing wired, when the component lists no such method.
+  bool addWiring(Component& handler, const std::string& method, std::string arg);
+  // The wiring, in the order it is called.
+  const std::vector<Wiring>& wiring() const { return wiring_; }
 
  private:
   void applyTint();
   bool interactable_ = true;
   ButtonState state_ = ButtonState::Normal;
-  Image* target_ = nullptr;
+  Handle<Image> target_;
   std::vector<Wiring> wiring_;
   std::vector<std::function<void()>> listeners_;
 };

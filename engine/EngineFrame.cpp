@@ -32,7 +32,7 @@ void Engine::frame(double seconds) {
   endOfFrame();
   if (scene_) trackLayout();
   // Writes the disk refused are tried again on their timer, from the main thread.
-  if (ctx_.prefs) ctx_.prefs->retryPending();
+  if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
   m.inFrame = false;
 }
 

@@ -70,6 +70,14 @@ class FieldBinder {
   virtual void missingComponent(const char* name, const char* typeName) = 0;
 };
 
+// The handler that `component` lists as `name` in its fields(), or an empty function. Button
+// wiring finds its methods with it once, when the scene is built.
+std::function<void(const std::string&)> findMethod(Component& component, const std::string& name);
+// Calls a method found with findMethod() on `component` with `arg`, logging what it throws
+// under the component's type and the method's name instead of letting it escape.
+void callMethod(Component& component, const std::string& name,
+                const std::function<void(const std::string&)>& method, const std::string& arg);
+
 }  // namespace engine
 
 #include "engine/GameObject.h"

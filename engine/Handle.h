@@ -12,6 +12,7 @@
 // The table belongs to the main thread, like the scene tree.
 #pragma once
 
+#include <compare>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ struct HandleId {
   std::uint32_t slot = 0;        // index in the slot table; 0 for no target
   std::uint32_t generation = 0;  // the slot's generation while the target lives
   friend bool operator==(HandleId, HandleId) = default;  // same slot and generation
+  friend auto operator<=>(HandleId, HandleId) = default;  // an order, for sets and maps
 };
 
 // The engine's slot table: one generation per slot, and the slots free for reuse.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -42,8 +44,16 @@ class PrefStore {
   // Tries at once to write every pending value, in one transaction; whether none is left.
   virtual bool flushPending() { return true; }
   // Retries the pending values when the retry time has come; cheap otherwise. The loop
-  // calls it every frame.
-  virtual void retryPending() {}
+  // calls it every frame with the game clock (`now`, seconds), so a replay retries at the
+  // same moments as a play.
+  virtual void retryPending(double now) {}
+  // Writes the rolling backup when the last one is a day old or missing; whether it did.
+  virtual bool backupIfDue() { return false; }
+
+  // Damaged data set aside in this run (a store file moved away, an unreadable value
+  // copied to another key), each in a few words that name where it now is.
+  const std::vector<std::string>& setAside() const { return setAside_; }
+  void reportSetAside(std::string what) { setAside_.push_back(std::move(what)); }
   // Counts the writes and deletes made through this store, so that a reader can tell
   // without a read that nothing changed since it last looked.
   std::uint64_t revision() const { return revision_; }
@@ -52,6 +62,7 @@ class PrefStore {
   void changed() { ++revision_; }
 
  private:
+  std::vector<std::string> setAside_;
   std::uint64_t revision_ = 0;
 };
 

@@ -38,7 +38,9 @@ struct Entry {
 constexpr int kBusyTimeoutMs = 5;
 // Opening and the last write at exit may wait longer: no frame is being drawn then.
 constexpr int kOpenBusyTimeoutMs = 250;
-constexpr auto kRetryInterval = std::chrono::seconds(2);
+constexpr double kRetrySeconds = 2;
+// The rolling backup is written at most this often.
+constexpr auto kBackupInterval = std::chrono::hours(24);
 
 bool isCorruption(int code) {
   const int primary = code & 0xff;
@@ -75,8 +77,78 @@ class Use {
   sqlite3_stmt* stmt_;
 };
 
-// Opens `file` and makes sure it holds a usable store. Returns the SQLite result code of
-// the first step that failed (SQLITE_OK when the store is ready).
+// Who the store is: an application id in the file's header and a schema version, set when
+// the store is made and checked at every open, so that a file or a WAL that is not ours is
+// never taken for the player's progress.
+constexpr int kApplicationId = 0x56414C4F;  // "VALO"
+constexpr int kSchemaVersion = 1;
+// A result of openAndCheck beside SQLite's: the file is a sound database, but not ours.
+constexpr int kNotOurs = -1;
+
+int pragmaInt(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  int value = 0;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    value = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+// The random id this store was given when it was made; empty when it has none.
+std::string storeId(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string id;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE key = 'store_id'", -1, &stmt, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (text) id = text;
+  }
+  sqlite3_finalize(stmt);
+  return id;
+}
+
+// Makes a new (or an earlier build's) store ours, or says that it is not: another
+// program's database, or one of a newer version of the game.
+int claim(sqlite3* db) {
+  const int appId = pragmaInt(db, "PRAGMA application_id");
+  const int version = pragmaInt(db, "PRAGMA user_version");
+  if (appId == kApplicationId) {
+    if (version > kSchemaVersion) return kNotOurs;
+  } else if (appId != 0) {
+    return kNotOurs;
+  } else {
+    // No id yet: a fresh file, or a store of a build from before the id; anything else
+    // (tables of another program) is not ours.
+    const int others = pragmaInt(db,
+                                 "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                 "name NOT IN ('prefs', 'meta')");
+    if (others > 0) return kNotOurs;
+  }
+  std::string sql =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, "
+      "fvalue REAL, svalue TEXT);"
+      "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
+      "INSERT OR IGNORE INTO meta(key, value) VALUES('store_id', lower(hex(randomblob(16))));";
+  if (appId != kApplicationId || version != kSchemaVersion) {
+    sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+    sql += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+  }
+  sql += "COMMIT;";
+  // Already claimed stores need no write at open (another program may hold the lock).
+  if (appId == kApplicationId && version == kSchemaVersion && !storeId(db).empty())
+    return SQLITE_OK;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+// Opens `file` and makes sure it holds a usable store of ours. Returns the SQLite result
+// code of the first step that failed, or kNotOurs (SQLITE_OK when the store is ready).
+// The connection never folds its WAL into the file when it closes: a WAL found to be
+// another store's must stay out of the player's file.
 int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
@@ -85,6 +157,7 @@ int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
     return rc;
   }
   sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
   const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
   if (!readOnly) {
@@ -107,11 +180,10 @@ int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
     }
     sqlite3_finalize(check);
   }
-  if (rc == SQLITE_OK && !readOnly) {
-    rc = sqlite3_exec(db,
-                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, "
-                      "ivalue INTEGER, fvalue REAL, svalue TEXT)",
-                      nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !readOnly) rc = claim(db);
+  if (rc == SQLITE_OK && readOnly) {
+    const int appId = pragmaInt(db, "PRAGMA application_id");
+    if (appId != 0 && appId != kApplicationId) rc = kNotOurs;
   }
   if (rc != SQLITE_OK) {
     sqlite3_close(db);
@@ -119,6 +191,50 @@ int openAndCheck(const std::filesystem::path& file, int flags, sqlite3** out) {
   }
   *out = db;
   return SQLITE_OK;
+}
+
+const char* describe(int rc) {
+  return rc == kNotOurs ? "not a store of this game" : sqlite3_errstr(rc);
+}
+
+std::string nowSeconds() {
+  return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count());
+}
+
+// A free name beside `base`: base itself, or base-1, base-2...
+std::string freeName(const std::string& base) {
+  std::error_code ec;
+  std::string name = base;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
+bool isRegularOrAbsent(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
+// The store id recorded in the file itself, leaving out its WAL: read from a copy of the
+// file with no WAL beside it. Empty when the copy cannot be read or holds no id.
+std::string storeIdWithoutWal(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path copy = file.string() + ".idcheck";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  std::string id;
+  if (!ec) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK)
+      id = storeId(db);
+    sqlite3_close(db);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(copy.string() + suffix, ec);
+  return id;
 }
 
 // "file:<path>?immutable=1", with the characters a URI gives meaning to escaped.
@@ -139,21 +255,33 @@ std::filesystem::path immutableUri(const std::filesystem::path& file) {
 
 // Moves a damaged store and its journal files out of the way; false when the folder refuses.
 bool moveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-  std::string base = file.string() + ".corrupt-" + std::to_string(seconds);
+  const std::string base = freeName(file.string() + ".corrupt-" + nowSeconds());
   std::error_code ec;
-  for (int n = 1; std::filesystem::exists(base, ec); ++n)
-    base = file.string() + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
   std::filesystem::rename(file, base, ec);
   if (ec) return false;
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::path side = file.string() + suffix;
-    if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, base + suffix, ec);
+    if (std::filesystem::exists(std::filesystem::symlink_status(side, ec)))
+      std::filesystem::rename(side, base + suffix, ec);
   }
   movedTo = base;
   return true;
+}
+
+// Puts the store's -wal and -shm aside (a WAL of another store); the name of the WAL's new
+// place, or empty when the folder refuses.
+std::string moveWalAside(const std::filesystem::path& file) {
+  const std::string base = freeName(file.string() + "-wal.foreign-" + nowSeconds());
+  std::error_code ec;
+  std::filesystem::rename(file.string() + "-wal", base, ec);
+  if (ec) return {};
+  std::filesystem::remove(file.string() + "-shm", ec);
+  return base;
+}
+
+// The rolling backup beside the store.
+std::filesystem::path backupFileOf(const std::filesystem::path& file) {
+  return file.string() + ".backup";
 }
 
 // Closes the database; declared before the statements so that it is destroyed after them.
@@ -194,16 +322,19 @@ bool readRow(sqlite3_stmt* select, const std::string& key, Entry& out, int& rc) 
 
 struct SqlitePrefStore::Impl {
   Database database;
-  Statement select, upsert, remove, begin, commit, rollback;
+  Statement select, upsert, remove, begin, commit, rollback, touch;
   std::filesystem::path file;
   bool readOnly = false;
   bool reportedReadError = false;
   bool failing = false;  // the last attempt to write failed; told once until one succeeds
+  bool locked = false;   // another program held the store at open; cleared by a write
   int batchDepth = 0;
   // Values written but not on disk yet; nullopt marks a key deleted in memory only. Kept
   // until one transaction writes them all.
   std::map<std::string, std::optional<Entry>, std::less<>> pending;
-  std::chrono::steady_clock::time_point nextRetry{};
+  // On the clock of retryPending(): the last time it was called, and when to try again.
+  double clockNow = 0;
+  double nextRetry = 0;
   std::mutex mutex;
 
   std::optional<Entry> get(const std::string& key, Log& log) {
@@ -254,10 +385,14 @@ struct SqlitePrefStore::Impl {
   // Writes every pending value in one transaction; false (and all of them still pending)
   // when the disk or another program refused. Called with the mutex held.
   bool flushLocked(Log& log) {
-    if (pending.empty()) return true;
+    if (pending.empty() && !locked) return true;
     int rc = readOnly ? SQLITE_READONLY : step(begin);
     if (rc == SQLITE_DONE) {
+      // Every transaction rewrites the row of the store's id, so a WAL always carries it
+      // and a WAL of another store is told apart at open.
+      rc = step(touch);
       for (const auto& [key, entry] : pending) {
+        if (rc != SQLITE_DONE) break;
         rc = writeRow(key, entry);
         if (rc != SQLITE_DONE) break;
       }
@@ -270,10 +405,11 @@ struct SqlitePrefStore::Impl {
                  " values that had waited)");
       }
       failing = false;
+      locked = false;
       pending.clear();
       return true;
     }
-    nextRetry = std::chrono::steady_clock::now() + kRetryInterval;
+    nextRetry = clockNow + kRetrySeconds;
     if (!failing) {
       failing = true;
       log.error("prefs " + file.string() + ": cannot save (" + sqlite3_errstr(rc) +
@@ -293,19 +429,74 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
                                                        Log& log) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::vector<std::string> setAside;
+
+  // Only regular files are opened: a FIFO would block the start for good, a folder or a
+  // device is no store. They are moved aside like a damaged store.
+  for (const std::string& name : {file.string(), file.string() + "-wal", file.string() + "-shm"}) {
+    if (isRegularOrAbsent(name)) continue;
+    const std::string to = freeName(name + ".not-a-file-" + nowSeconds());
+    std::filesystem::rename(name, to, ec);
+    if (ec) {
+      log.error("prefs " + name + ": not a regular file and cannot be moved aside");
+      return nullptr;
+    }
+    log.warn("prefs " + name + ": not a regular file; moved aside to " + to);
+    setAside.push_back(to);
+  }
+
+  // A WAL left by a kill is folded in at open; it must be this store's own. The file's
+  // id, read without the WAL, must be the id the WAL leaves (every write touches it).
+  std::string idInFile;
+  const std::filesystem::path wal = file.string() + "-wal";
+  // An empty file with no WAL beside it is a store that lost everything (SQLite would take
+  // it for a new one): it is set aside like a damaged one, so the backup can stand in.
+  const bool walEmpty = std::filesystem::file_size(wal, ec) == 0 || ec;
+  const bool emptied = std::filesystem::exists(file, ec) &&
+                       std::filesystem::file_size(file, ec) == 0 && !ec && walEmpty;
+  if (std::filesystem::exists(file, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec)
+    idInFile = storeIdWithoutWal(file);
 
   sqlite3* db = nullptr;
   const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = openAndCheck(file, rw, &db);
-  if (isCorruption(rc)) {
+  int rc = emptied ? SQLITE_CORRUPT : openAndCheck(file, rw, &db);
+  if (!idInFile.empty() && (rc != SQLITE_OK || storeId(db) != idInFile)) {
+    if (rc == SQLITE_OK) sqlite3_close(db);  // closes without folding the WAL in
+    db = nullptr;
+    const std::string to = moveWalAside(file);
+    if (to.empty()) {
+      log.error("prefs " + wal.string() + ": belongs to another store and cannot be moved aside");
+      return nullptr;
+    }
+    log.warn("prefs " + wal.string() + ": belongs to another store; moved aside to " + to +
+             ", the store is read without it");
+    setAside.push_back(to);
+    rc = openAndCheck(file, rw, &db);
+  }
+  if (isCorruption(rc) || rc == kNotOurs) {
     std::filesystem::path movedTo;
     if (!moveAside(file, movedTo)) {
       log.error("prefs " + file.string() + ": not a usable store and cannot be moved aside");
       return nullptr;
     }
-    log.warn("prefs " + file.string() + ": not a usable store (" + sqlite3_errstr(rc) +
-             "); moved aside to " + movedTo.string() + ", starting fresh");
-    rc = openAndCheck(file, rw, &db);
+    setAside.push_back(movedTo.string());
+    // The rolling backup, when there is a sound one, takes the damaged store's place.
+    const std::filesystem::path backup = backupFileOf(file);
+    bool restored = false;
+    if (std::filesystem::is_regular_file(backup, ec)) {
+      std::filesystem::copy_file(backup, file, ec);
+      restored = !ec && openAndCheck(file, rw, &db) == SQLITE_OK;
+      if (!restored) {
+        std::filesystem::remove(file, ec);
+        for (const char* suffix : {"-wal", "-shm"})
+          std::filesystem::remove(file.string() + suffix, ec);
+      }
+    }
+    log.warn("prefs " + file.string() + ": not a usable store (" +
+             (emptied ? std::string("empty") : describe(rc)) + "); moved aside to " +
+             movedTo.string() +
+             (restored ? ", restored from the backup " + backup.string() : ", starting fresh"));
+    rc = restored ? SQLITE_OK : openAndCheck(file, rw, &db);
   }
   bool readOnly = false;
   if (rc != SQLITE_OK) {
@@ -318,16 +509,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, &db);
     }
     if (rc2 != SQLITE_OK) {
-      log.error("prefs " + file.string() + ": cannot be opened (" + sqlite3_errstr(rc) + ")");
+      log.error("prefs " + file.string() + ": cannot be opened (" + describe(rc) + ")");
       return nullptr;
     }
     readOnly = true;
   }
+  // From here on the connection checkpoints as usual: the WAL is known to be ours.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(db, log));
   Impl& impl = *store->impl_;
   impl.file = file;
   impl.readOnly = readOnly;
+  for (std::string& what : setAside) store->reportSetAside(std::move(what));
   // In a read-only file that never got its table there is nothing to select from: every
   // read gives the default.
   impl.select.prepare(db, "SELECT type, ivalue, fvalue, svalue FROM prefs WHERE key = ?1");
@@ -339,17 +533,27 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
        impl.remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") != SQLITE_OK ||
        impl.begin.prepare(db, "BEGIN IMMEDIATE") != SQLITE_OK ||
        impl.commit.prepare(db, "COMMIT") != SQLITE_OK ||
-       impl.rollback.prepare(db, "ROLLBACK") != SQLITE_OK)) {
+       impl.rollback.prepare(db, "ROLLBACK") != SQLITE_OK ||
+       impl.touch.prepare(db, "UPDATE meta SET value = value WHERE key = 'store_id'") !=
+           SQLITE_OK)) {
     log.error("prefs " + file.string() + ": cannot prepare statements (" + sqlite3_errmsg(db) +
               ")");
     return nullptr;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (readOnly) {
     impl.failing = true;
-    log.error("prefs " + file.string() + ": cannot be written (" + sqlite3_errstr(rc) +
+    log.error("prefs " + file.string() + ": cannot be written (" + describe(rc) +
               "); progress of this session is kept in memory only");
+  } else if (Impl::step(impl.begin) != SQLITE_DONE) {
+    // Another program holds the store: found now, so the first screen says so.
+    impl.locked = true;
+    impl.failing = true;
+    log.error("prefs " + file.string() +
+              ": held by another program; progress is kept in memory and saved once it lets go");
+  } else {
+    Impl::step(impl.rollback);
   }
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   return store;
 }
 
@@ -373,9 +577,39 @@ SqlitePrefStore::~SqlitePrefStore() {
                " values of this session could not be saved");
 }
 
+bool SqlitePrefStore::backupIfDue() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->readOnly) return false;
+  const std::filesystem::path backup = backupFileOf(impl_->file);
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(backup, ec);
+  if (!ec && std::filesystem::file_time_type::clock::now() - written < kBackupInterval)
+    return false;
+  // VACUUM INTO writes a whole, compact copy of what is committed; the copy replaces the
+  // last backup only once it is complete.
+  const std::string fresh = backup.string() + "-new";
+  std::filesystem::remove(fresh, ec);
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(impl_->database.db, "VACUUM INTO ?1", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, fresh.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(stmt);
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) std::filesystem::rename(fresh, backup, ec);
+  if (rc != SQLITE_DONE || ec) {
+    std::filesystem::remove(fresh, ec);
+    log_.warn("prefs " + impl_->file.string() + ": no backup written (" +
+              (rc != SQLITE_DONE ? std::string(sqlite3_errstr(rc)) : ec.message()) + ")");
+    return false;
+  }
+  log_.info("prefs " + impl_->file.string() + ": backup written to " + backup.string());
+  return true;
+}
+
 bool SqlitePrefStore::writable() const {
   std::lock_guard lock(impl_->mutex);
-  return !impl_->readOnly && impl_->pending.empty();
+  return !impl_->readOnly && !impl_->locked && impl_->pending.empty();
 }
 
 void SqlitePrefStore::beginBatch() {
@@ -399,10 +633,15 @@ bool SqlitePrefStore::flushPending() {
   return impl_->flushLocked(log_);
 }
 
-void SqlitePrefStore::retryPending() {
+void SqlitePrefStore::retryPending(double now) {
   std::unique_lock lock(impl_->mutex, std::try_to_lock);
-  if (!lock || impl_->pending.empty() || impl_->readOnly || impl_->batchDepth > 0) return;
-  if (std::chrono::steady_clock::now() < impl_->nextRetry) return;
+  if (!lock) return;
+  // A clock that went back (a new virtual clock) starts the wait anew.
+  if (now < impl_->clockNow) impl_->nextRetry = now + kRetrySeconds;
+  impl_->clockNow = now;
+  if ((impl_->pending.empty() && !impl_->locked) || impl_->readOnly || impl_->batchDepth > 0)
+    return;
+  if (now < impl_->nextRetry) return;
   impl_->flushLocked(log_);
 }
 

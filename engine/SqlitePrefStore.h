@@ -16,9 +16,12 @@ class Log;
 
 class SqlitePrefStore : public PrefStore {
  public:
-  // Opens (or creates) the store at `file`. A corrupt or unreadable file is moved aside
-  // as `file` + ".corrupt-<time>" with a log line and a fresh store starts. Returns null
-  // only when no store can be made at all (the caller falls back to memory).
+  // Opens (or creates) the store at `file`. A corrupt file, or one that is not a store of
+  // this game, is moved aside as `file` + ".corrupt-<time>" and the rolling backup
+  // (`file` + ".backup") takes its place, or a fresh store starts; a WAL of another store
+  // is moved aside as `file` + "-wal.foreign-<time>"; what is not a regular file is moved
+  // aside too. Each is logged and listed in setAside(). Returns null only when no store
+  // can be made at all (the caller falls back to memory).
   static std::unique_ptr<SqlitePrefStore> open(const std::filesystem::path& file, Log& log);
   ~SqlitePrefStore() override;
 
@@ -35,7 +38,8 @@ class SqlitePrefStore : public PrefStore {
   void commitBatch() override;
   std::size_t pendingCount() const override;
   bool flushPending() override;
-  void retryPending() override;
+  void retryPending(double now) override;
+  bool backupIfDue() override;
 
  private:
   SqlitePrefStore(sqlite3* db, Log& log);

@@ -54,17 +54,32 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int widthPx,
       out.push_back(line);
       line.clear();
     }
-    // A word wider than the box is broken between characters, at least one per line.
-    while (textWidth(font, word) > widthPx) {
+    // A word wider than the box is broken between characters, at least one per line. Each
+    // line measures only a piece of the word about twice its own length (the piece doubles
+    // until it overflows), so a word of any length costs time in proportion to it.
+    std::size_t at = 0;
+    while (at < word.size()) {
+      std::size_t take = 64;
+      std::string piece;
+      bool rest = false;
+      while (true) {
+        std::size_t end = std::min(word.size(), at + take);
+        while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+        piece.assign(word, at, end - at);
+        rest = end == word.size();
+        if (rest || textWidth(font, piece) > widthPx) break;
+        take *= 2;
+      }
+      if (rest && textWidth(font, piece) <= widthPx) break;
       int extent = 0, count = 0;
-      TTF_MeasureUTF8(font, word.c_str(), widthPx, &extent, &count);
-      std::size_t cut = utf8Bytes(word, std::max(count, 1));
-      if (cut >= word.size()) break;
+      TTF_MeasureUTF8(font, piece.c_str(), widthPx, &extent, &count);
+      const std::size_t cut = utf8Bytes(piece, std::max(count, 1));
+      if (rest && cut >= piece.size()) break;
       broke = true;
-      out.push_back(word.substr(0, cut));
-      word.erase(0, cut);
+      out.push_back(piece.substr(0, cut));
+      at += cut;
     }
-    line = std::move(word);
+    line = word.substr(at);
   }
   out.push_back(line);
 }

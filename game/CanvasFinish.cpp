@@ -75,6 +75,9 @@ void CanvasFinish::onEnable() {
   if (shown_) return;
   shown_ = true;
   showSummary();
+  // A finished game is a good moment for the day's backup of the store: what it decided
+  // is committed, and nothing moves yet.
+  if (ctx().prefs) ctx().prefs->backupIfDue();
 }
 
 void CanvasFinish::showSummary() {
@@ -91,12 +94,13 @@ void CanvasFinish::showSummary() {
   engine::PrefBatch batch(ctx().prefs);
   const int score = GamePref::getPoints();
   GamePref::saveBestScore(score);
-  setText(textActual, std::to_string(score));
-  setText(textBest, Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
+  setText(textActual.get(), std::to_string(score));
+  setText(textBest.get(),
+          Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
   const int encerts = GamePref::getEncerts();
-  setText(textEncerts, std::to_string(encerts));
-  setText(textErrades, std::to_string(GamePref::getErrades()));
-  setText(textCompleto, closingPhrase(encerts));
+  setText(textEncerts.get(), std::to_string(encerts));
+  setText(textErrades.get(), std::to_string(GamePref::getErrades()));
+  setText(textCompleto.get(), closingPhrase(encerts));
 
   showThumbnails();
 
@@ -109,7 +113,7 @@ void CanvasFinish::showSummary() {
 void CanvasFinish::showThumbnails() {
   engine::Resources* resources = ctx().resources;
   for (std::size_t i = 0; i < CanvasGame::premis().size(); ++i) {
-    engine::Image* thumb = i < imagesPremis.size() ? imagesPremis[i] : nullptr;
+    engine::Image* thumb = i < imagesPremis.size() ? imagesPremis[i].get() : nullptr;
     if (thumb) {
       const std::string& premi = CanvasGame::premis()[i];
       engine::SpritePtr picture;
@@ -137,7 +141,7 @@ void CanvasFinish::startReward(int score) {
   CoinsHelper::creditWithFlight(coinsToUp);
   flightHeld_ = std::max(coinsToUp, 0);
   const std::string label = "+" + std::to_string(coinsToUp);
-  setText(textCoins, label);
+  setText(textCoins.get(), label);
   // The coins count this label down as they leave; when the scene gives them a label of
   // their own, it starts from the same reward.
   if (textCoinDown && textCoinDown != textCoins) textCoinDown->setText(label);

@@ -35,24 +35,26 @@ class CanvasFinish : public engine::Component {
   static constexpr float COIN_FINAL_WAIT = 0.2f;
 
   // --- fields set by the scene (and the summary's own state), in this order ---
-  engine::Text* textCoins = nullptr;            // reward label, "+" and the reward
-  engine::Text* textActual = nullptr;           // final score of this game
-  engine::Text* textBest = nullptr;             // best score of the mode and language
-  engine::Text* textCompleto = nullptr;         // closing phrase
-  engine::Text* textEncerts = nullptr;          // right answers
-  engine::Text* textErrades = nullptr;          // wrong answers
-  std::vector<engine::Image*> imagesPremis;     // thumbnails of questions 1 to 10
-  std::vector<engine::Image*> imagesCross;      // cross over each thumbnail, hidden at first
-  std::vector<engine::Image*> imagesCheck;      // check on each thumbnail, hidden at first
-  std::string coinEffectPref = "Coin";          // template of the flying coin
-  engine::GameObject* coinsNewCoins = nullptr;  // where the coins start
-  engine::GameObject* coinsUpMeter = nullptr;   // the coin counter they fly to
-  engine::GameObject* paquetCoin = nullptr;     // the reward group
-  engine::Text* textCoinDown = nullptr;         // label each coin counts down
-  int coinsToUp = 10;                           // coins paid as the reward
-  int finishCoins = 0;                          // balance the wallet must reach; 0: no reward
+  engine::Handle<engine::Text> textCoins;                   // reward label, "+" and the reward
+  engine::Handle<engine::Text> textActual;                  // final score of this game
+  engine::Handle<engine::Text> textBest;                    // best score of the mode and language
+  engine::Handle<engine::Text> textCompleto;                // closing phrase
+  engine::Handle<engine::Text> textEncerts;                 // right answers
+  engine::Handle<engine::Text> textErrades;                 // wrong answers
+  std::vector<engine::Handle<engine::Image>> imagesPremis;  // thumbnails of questions 1 to 10
+  std::vector<engine::Handle<engine::Image>>
+      imagesCross;  // cross over each thumbnail, hidden at first
+  std::vector<engine::Handle<engine::Image>>
+      imagesCheck;                                   // check on each thumbnail, hidden at first
+  std::string coinEffectPref = "Coin";               // template of the flying coin
+  engine::Handle<engine::GameObject> coinsNewCoins;  // where the coins start
+  engine::Handle<engine::GameObject> coinsUpMeter;   // the coin counter they fly to
+  engine::Handle<engine::GameObject> paquetCoin;     // the reward group
+  engine::Handle<engine::Text> textCoinDown;         // label each coin counts down
+  int coinsToUp = 10;                                // coins paid as the reward
+  int finishCoins = 0;                               // balance the wallet must reach; 0: no reward
   engine::Color colorSemitransparent{1, 1, 1, 0.35f};  // tint of wrong answers' thumbnails
-  engine::Image* imageTema = nullptr;                  // picture of the game mode
+  engine::Handle<engine::Image> imageTema;             // picture of the game mode
   std::vector<engine::SpritePtr> sprite;               // mode pictures, mode n at n - 1
 
   // --- button handlers ---

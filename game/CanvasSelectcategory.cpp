@@ -55,7 +55,7 @@ int CanvasSelectcategory::buildButtons() {
   }
   int made = 0;
   for (int n : offeredCategories(Idioma::getIdioma())) {
-    engine::GameObject* copy = engine().instantiate(buttonCategoryPref, canvas);
+    engine::GameObject* copy = engine().instantiate(buttonCategoryPref, canvas.get());
     if (!copy) {
       Logs::error("CanvasSelectcategory: no button template " + buttonCategoryPref);
       break;

@@ -23,9 +23,9 @@ class CanvasSelectcategory : public engine::Component {
   static constexpr const char* BUTTON_NAME_PREFIX = "ButtonCategory";
 
   // The scrolled content that holds the list.
-  engine::GameObject* content = nullptr;
+  engine::Handle<engine::GameObject> content;
   // Parent of the buttons; its grid layout gives the cell height and the columns.
-  engine::GameObject* canvas = nullptr;
+  engine::Handle<engine::GameObject> canvas;
   // Template of one category button (carries a buttonCategory).
   std::string buttonCategoryPref = "ButtonCategory";
   // Categories not offered in any language but "en".
@@ -35,7 +35,7 @@ class CanvasSelectcategory : public engine::Component {
   // Category pictures, category n at n - 1; the length is the number of categories.
   std::vector<engine::SpritePtr> sprites;
   // Shows the chosen game mode.
-  engine::Image* imageMode = nullptr;
+  engine::Handle<engine::Image> imageMode;
   // Mode pictures, mode n at n - 1.
   std::vector<engine::SpritePtr> spriteGame;
 

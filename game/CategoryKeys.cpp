@@ -75,7 +75,7 @@ void CategoryKeys::bringIntoView(engine::Button& button) {
 // A keyboard player (or one who has not touched the screen yet) sees where Return goes.
 void CategoryKeys::update(float) {
   if (engine().lastInputWasPointer()) {
-    if (marked_) mark(marked_, false);
+    if (marked_) mark(marked_.get(), false);
     return;
   }
   if (marked_) return;
@@ -94,12 +94,12 @@ bool CategoryKeys::onKey(const engine::KeyEvent& key) {
   // A key after a tap first shows where the highlight is, and moves or presses nothing.
   if (marked_ == all[focus]) {
     if (k == "Return") {
-      mark(marked_, false);
+      mark(marked_.get(), false);
       return engine().click(all[focus]->gameObject());
     }
     focus = moveFocus(focus, k, static_cast<int>(all.size()), columns());
   }
-  if (marked_ && marked_ != all[focus]) mark(marked_, false);
+  if (marked_ && marked_ != all[focus]) mark(marked_.get(), false);
   mark(all[focus], true);
   // The first and last rows take the list to its ends, margins included.
   const int cols = columns();

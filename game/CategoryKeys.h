@@ -26,9 +26,9 @@ class CategoryKeys : public engine::Component {
   // The tint of the highlighted button, clearer than a hover's.
   engine::Color focusColor{0.80f, 0.87f, 1.0f, 1};
   // The grid that holds the category buttons (its layout gives the columns).
-  engine::GameObject* canvas = nullptr;
+  engine::Handle<engine::GameObject> canvas;
   // The scroll view around the grid, moved to keep the highlight in sight.
-  engine::ScrollRect* view = nullptr;
+  engine::Handle<engine::ScrollRect> view;
 
   // The index the highlight moves to from `from` for an arrow key among `count` buttons
   // laid out in `columns`; `from` itself when the key is no arrow or the move leaves the grid.
@@ -36,7 +36,7 @@ class CategoryKeys : public engine::Component {
   // The index of the highlighted button among the grid's, in layout order.
   int focus = 0;
   // The button the highlight is drawn on, null while it is hidden.
-  engine::Button* marked() const { return marked_; }
+  engine::Button* marked() const { return marked_.get(); }
 
   const char* typeName() const override { return "CategoryKeys"; }
   // Fields: focusColor, canvas, view, focus.
@@ -51,7 +51,7 @@ class CategoryKeys : public engine::Component {
   int columns() const;
   void mark(engine::Button* button, bool on);
   void bringIntoView(engine::Button& button);
-  engine::Button* marked_ = nullptr;
+  engine::Handle<engine::Button> marked_;
 };
 
 }  // namespace valomir

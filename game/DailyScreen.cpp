@@ -44,21 +44,22 @@ void DailyScreen::start() {
   DailyChallenge::recover();
   const std::string date = DailyChallenge::today();
   const auto r = DailyChallenge::result(date);
-  setText(textDate, date);
+  setText(textDate.get(), date);
   std::string marks;
   for (int i = 0; i < DailyChallenge::kQuestions; ++i) {
     if (i) marks += " ";
     marks += DailyChallenge::markSymbol(
         r && i < static_cast<int>(r->marks.size()) ? r->marks[i] : DailyChallenge::kNone);
   }
-  setText(textMarks, marks);
+  setText(textMarks.get(), marks);
   if (buttonPlay) buttonPlay->gameObject().setActive(!r);
   if (buttonShare) buttonShare->gameObject().setActive(r.has_value());
-  setText(textPoints, r ? replaced(Idioma::getText("daily_points"), "#n", std::to_string(r->points))
-                        : Idioma::getText("daily_not_played"));
-  setText(textStreak, replaced(replaced(Idioma::getText("daily_streak"), "#current",
-                                        std::to_string(DailyChallenge::currentStreak())),
-                               "#best", std::to_string(DailyChallenge::bestStreak())));
+  setText(textPoints.get(),
+          r ? replaced(Idioma::getText("daily_points"), "#n", std::to_string(r->points))
+            : Idioma::getText("daily_not_played"));
+  setText(textStreak.get(), replaced(replaced(Idioma::getText("daily_streak"), "#current",
+                                              std::to_string(DailyChallenge::currentStreak())),
+                                     "#best", std::to_string(DailyChallenge::bestStreak())));
   std::string legend;
   const char* tags[] = {"daily_mark_exact", "daily_mark_85",    "daily_mark_70",
                         "daily_mark_50",    "daily_mark_under", "daily_mark_over"};
@@ -66,7 +67,7 @@ void DailyScreen::start() {
     if (m) legend += m % 2 ? "    " : "\n";
     legend += DailyChallenge::markSymbol(m) + " " + Idioma::getText(tags[m]);
   }
-  setText(textLegend, legend);
+  setText(textLegend.get(), legend);
 }
 
 void DailyScreen::play() {

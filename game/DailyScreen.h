@@ -20,13 +20,13 @@ class DailyScreen : public engine::Component {
   // Scene of the statistics.
   static constexpr const char* kStatsScene = "StatsScene";
 
-  engine::Text* textDate = nullptr;       // the day of the attempt
-  engine::Text* textMarks = nullptr;      // one shape per question
-  engine::Text* textPoints = nullptr;     // the points of the day
-  engine::Text* textStreak = nullptr;     // current and best streak
-  engine::Text* textLegend = nullptr;     // what each shape means
-  engine::Button* buttonPlay = nullptr;   // shown while today's challenge is still to play
-  engine::Button* buttonShare = nullptr;  // shown once it was played
+  engine::Handle<engine::Text> textDate;       // the day of the attempt
+  engine::Handle<engine::Text> textMarks;      // one shape per question
+  engine::Handle<engine::Text> textPoints;     // the points of the day
+  engine::Handle<engine::Text> textStreak;     // current and best streak
+  engine::Handle<engine::Text> textLegend;     // what each shape means
+  engine::Handle<engine::Button> buttonPlay;   // shown while today's challenge is still to play
+  engine::Handle<engine::Button> buttonShare;  // shown once it was played
 
   // Plays today's challenge (when it is still to play).
   void play();

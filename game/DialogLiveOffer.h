@@ -31,7 +31,7 @@ class DialogLiveOffer : public engine::Component {
   static constexpr const char* kTemplate = "DialogLiveOffer";
 
   // The part shown and hidden (the dimmed backdrop and the box), found in the dialog made.
-  engine::GameObject* body = nullptr;
+  engine::Handle<engine::GameObject> body;
 
   const char* typeName() const override { return "DialogLiveOffer"; }
   // Handlers useLists and keepTrying.

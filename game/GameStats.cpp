@@ -17,12 +17,27 @@ engine::PrefStore* prefs() {
   return engine::hasContext() ? engine::context().prefs : nullptr;
 }
 
+// Copies an unreadable value to key + ".unreadable" (or ".unreadable-2", ... when an earlier
+// one is kept there) before anything writes over it, and tells the player where it went.
+void setAside(engine::PrefStore& p, const std::string& key, const std::string& text) {
+  const std::string base = key + ".unreadable";
+  std::string to = base;
+  for (int n = 2; p.hasKey(to); ++n) {
+    if (p.getString(to, "") == text) return;  // kept already
+    to = base + "-" + std::to_string(n);
+  }
+  p.setString(to, text);
+  Logs::warn("GameStats: stored " + key + " is unreadable; it is kept as " + to);
+  p.reportSetAside(key + " (kept as " + to + ")");
+}
+
 json readStored(const std::string& key, json fallback) {
   engine::PrefStore* p = prefs();
   if (!p || !p->hasKey(key)) return fallback;
-  json doc = json::parse(p->getString(key, ""), nullptr, false);
+  const std::string text = p->getString(key, "");
+  json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || doc.type() != fallback.type()) {
-    Logs::warn("GameStats: stored " + key + " is unreadable; it is set aside");
+    setAside(*p, key, text);
     return fallback;
   }
   return doc;
@@ -77,8 +92,8 @@ void GameStats::recordAnswer(int mode, int category, float answer, float price, 
   json history = readStored(kHistoryKey, json::array());
   history.push_back(std::move(game));
   if (history.size() > kMaxGames) history.erase(history.begin());
-  // The history first: a kill between the two writes leaves a finished game counted once,
-  // and a game under way without a first question, which is never counted again.
+  // One transaction: a kill leaves the game either under way or counted, never both.
+  engine::PrefBatch batch(p);
   p->setString(kHistoryKey, history.dump());
   p->deleteKey(kCurrentKey);
 }

@@ -18,7 +18,7 @@ class KeyButton : public engine::Component {
   // The key, by the engine's name ("Return", "S").
   std::string key = "Return";
   // The button it presses.
-  engine::Button* button = nullptr;
+  engine::Handle<engine::Button> button;
 
   const char* typeName() const override { return "KeyButton"; }
   // Fields: key, button.

@@ -26,7 +26,7 @@ void KeysHint::apply() {
   const bool visible = visibleAfter(engine().lastInput());
   if (shown_ == visible) return;
   shown_ = visible;
-  for (engine::GameObject* line : hints)
+  for (const engine::ObjectHandle& line : hints)
     if (line) line->setActive(visible);
 }
 

@@ -19,7 +19,7 @@ namespace valomir {
 class KeysHint : public engine::Component {
  public:
   // The hint lines this screen shows and hides.
-  std::vector<engine::GameObject*> hints;
+  std::vector<engine::Handle<engine::GameObject>> hints;
 
   // Whether the hint lines show after input of this kind (before any input too).
   static bool visibleAfter(engine::InputKind last);

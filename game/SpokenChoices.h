@@ -17,7 +17,7 @@ class CanvasGame;
 class SpokenChoices : public engine::Component {
  public:
   // The game whose question is read.
-  CanvasGame* game = nullptr;
+  engine::Handle<CanvasGame> game;
 
   // What a question says: the title, then the prices to choose from or the shown price.
   static std::string questionSpeech(const std::string& title,

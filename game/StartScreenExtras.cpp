@@ -25,7 +25,7 @@ void StartScreenExtras::fields(engine::FieldBinder& f) {
 void StartScreenExtras::start() {
   DailyChallenge::recover();
   applyMute();
-  if (engine::Scene* screen = gameObject().scene()) SaveNotice::showIfNotSaved(screen->root());
+  if (engine::Scene* screen = gameObject().scene()) SaveNotice::attach(screen->root());
   if (!textDaily) return;
   const char* tag = DailyChallenge::playedToday() ? "daily_result" : "daily_challenge";
   // Through the label's TextScript when it has one, so a language switch retitles it.

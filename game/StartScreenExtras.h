@@ -21,7 +21,7 @@ class StartScreenExtras : public engine::Component {
   // Scene of the statistics.
   static constexpr const char* kStatsScene = "StatsScene";
 
-  engine::Text* textDaily = nullptr;  // label of the daily button: play, or today's result
+  engine::Handle<engine::Text> textDaily;  // label of the daily button: play, or today's result
 
   // The daily button: today's challenge, or its result.
   void openDaily();

@@ -88,11 +88,11 @@ std::string StatsScreen::categoriesText() {
 
 void StatsScreen::start() {
   DailyChallenge::recover();
-  setText(textModes, modesText());
-  setText(textCategories, categoriesText());
-  setText(textStreak, replaced(replaced(Idioma::getText("daily_streak"), "#current",
-                                        std::to_string(DailyChallenge::currentStreak())),
-                               "#best", std::to_string(DailyChallenge::bestStreak())));
+  setText(textModes.get(), modesText());
+  setText(textCategories.get(), categoriesText());
+  setText(textStreak.get(), replaced(replaced(Idioma::getText("daily_streak"), "#current",
+                                              std::to_string(DailyChallenge::currentStreak())),
+                                     "#best", std::to_string(DailyChallenge::bestStreak())));
   buildChart();
 }
 

@@ -23,10 +23,10 @@ class StatsScreen : public engine::Component {
   // Most category lines shown (those with the most answers).
   static constexpr int kMaxCategoryLines = 6;
 
-  engine::Text* textModes = nullptr;               // one line per mode played, then all and daily
-  engine::Text* textCategories = nullptr;          // closeness of typed prices and the bias lines
-  engine::Text* textStreak = nullptr;              // current and best daily streak
-  engine::GameObject* chart = nullptr;             // bars of the last games are made under it
+  engine::Handle<engine::Text> textModes;          // one line per mode played, then all and daily
+  engine::Handle<engine::Text> textCategories;     // closeness of typed prices and the bias lines
+  engine::Handle<engine::Text> textStreak;         // current and best daily streak
+  engine::Handle<engine::GameObject> chart;        // bars of the last games are made under it
   engine::Color barColor{0.18f, 0.37f, 0.67f, 1};  // colour of a bar
 
   // Back to the start screen.

@@ -32,9 +32,9 @@ class Timer : public engine::Component {
   // Full time of one question in seconds (at least 1).
   int timeSeconds = 200;
   // Display of the seconds left; may be absent.
-  engine::Text* textTime = nullptr;
+  engine::Handle<engine::Text> textTime;
   // Bar filled with the share of time left; may be absent.
-  engine::Image* timeBar = nullptr;
+  engine::Handle<engine::Image> timeBar;
   // The bar has not yet turned to the warning colour.
   bool changecolor = true;
   // Warning colour of the bar, hexadecimal RGB.

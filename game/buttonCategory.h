@@ -17,9 +17,9 @@ namespace valomir {
 class buttonCategory : public engine::Component {
  public:
   // The category's name.
-  engine::Text* text = nullptr;
+  engine::Handle<engine::Text> text;
   // The category's picture.
-  engine::Image* image = nullptr;
+  engine::Handle<engine::Image> image;
   // The category a click starts.
   int category = 0;
 

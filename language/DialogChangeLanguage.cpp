@@ -41,7 +41,7 @@ void DialogChangeLanguage::onEnable() {
   for (const Row& row : kRows) {
     engine::Button* b = getButton(row.path);
     this->*row.field = b;
-    if (!b || !wired_.insert(b).second) continue;
+    if (!b || !wired_.insert(b->handleId()).second) continue;
     b->addListener([this, code = std::string(row.code)] { setButtonAction(code); });
   }
   setButtonsColor();
@@ -54,7 +54,7 @@ void DialogChangeLanguage::setButtonAction(const std::string& idioma) {
 }
 
 void DialogChangeLanguage::setButtonsColor() {
-  for (const Row& row : kRows) setButtonColor(this->*row.field, row.code);
+  for (const Row& row : kRows) setButtonColor((this->*row.field).get(), row.code);
 }
 
 void DialogChangeLanguage::setButtonColor(engine::Button* b, const std::string& idioma) {

@@ -21,16 +21,16 @@ class DialogChangeLanguage : public engine::Component {
   // Tint of the current language's button.
   engine::Color colorActualLanguage{1.0f, 0.8f, 0.25f, 1};
   // The ten buttons, found at "ImageBackground/GridLayout/Button" + the upper-case code.
-  engine::Button* buttonES = nullptr;
-  engine::Button* buttonEN = nullptr;
-  engine::Button* buttonFR = nullptr;
-  engine::Button* buttonPT = nullptr;
-  engine::Button* buttonIT = nullptr;
-  engine::Button* buttonDE = nullptr;
-  engine::Button* buttonCA = nullptr;
-  engine::Button* buttonHU = nullptr;
-  engine::Button* buttonRU = nullptr;
-  engine::Button* buttonNL = nullptr;
+  engine::Handle<engine::Button> buttonES;
+  engine::Handle<engine::Button> buttonEN;
+  engine::Handle<engine::Button> buttonFR;
+  engine::Handle<engine::Button> buttonPT;
+  engine::Handle<engine::Button> buttonIT;
+  engine::Handle<engine::Button> buttonDE;
+  engine::Handle<engine::Button> buttonCA;
+  engine::Handle<engine::Button> buttonHU;
+  engine::Handle<engine::Button> buttonRU;
+  engine::Handle<engine::Button> buttonNL;
 
   const char* typeName() const override { return "DialogChangeLanguage"; }
   // Fields: colorActualLanguage, the ten buttons; handler setButtonAction (a code).
@@ -49,13 +49,13 @@ class DialogChangeLanguage : public engine::Component {
 
  private:
   struct Row {
-    engine::Button* DialogChangeLanguage::*field;
+    engine::Handle<engine::Button> DialogChangeLanguage::*field;
     const char* path;
     const char* code;
   };
   static const Row kRows[10];
   // Buttons already wired: showing the dialog again must not add a second listener.
-  std::set<engine::Button*> wired_;
+  std::set<engine::HandleId> wired_;
 };
 
 }  // namespace valomir

@@ -19,24 +19,20 @@ namespace valomir {
 template <class T>
 class Singleton : public engine::Component {
  public:
-  // The cached instance (one per T); null when none is cached.
-  static inline T* _mInstance = nullptr;
+  // The cached instance (one per T); reads as null when none is cached or it was destroyed.
+  static inline engine::Handle<T> _mInstance;
 
   // The scene's single instance, found or made; null only when no scene is running.
   static T* mInstance();
   // Caches `value` as the instance.
   static void mInstance(T* value) { _mInstance = value; }
-
-  // An instance that goes is no longer cached, so the next read after a scene change finds
-  // or makes the new scene's one.
-  void onDestroy() override {
-    if (_mInstance == static_cast<T*>(this)) _mInstance = nullptr;
-  }
 };
 
 template <class T>
 T* Singleton<T>::mInstance() {
-  if (_mInstance && !_mInstance->destroyRequested()) return _mInstance;
+  // An instance that went with its scene reads as null, so the next read after a scene
+  // change finds or makes the new scene's one.
+  if (_mInstance && !_mInstance->destroyRequested()) return _mInstance.get();
   _mInstance = nullptr;
   engine::Engine* eng = engine::hasContext() ? engine::context().engine : nullptr;
   engine::Scene* scene = eng ? eng->scene() : nullptr;
@@ -49,7 +45,7 @@ T* Singleton<T>::mInstance() {
   });
   if (found.size() == 1) {
     _mInstance = found.front();
-    return _mInstance;
+    return found.front();
   }
 
   auto fresh = std::make_unique<T>();
@@ -62,7 +58,7 @@ T* Singleton<T>::mInstance() {
   engine::GameObject& object = scene->root().addChild(name);
   T& made = static_cast<T&>(object.addComponent(std::move(fresh)));
   _mInstance = &made;
-  return _mInstance;
+  return &made;
 }
 
 }  // namespace valomir

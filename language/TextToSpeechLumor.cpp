@@ -31,7 +31,6 @@ void TextToSpeechLumor::onDisable() {
 }
 
 void TextToSpeechLumor::onDestroy() {
-  Singleton::onDestroy();
   if (engine::Engine* eng = ctx().engine; eng && eng->quitRequested())
     if (engine::Speech* s = speech()) s->shutdown();
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "core/Idioma.h"
 #include "core/Logs.h"
@@ -471,12 +472,23 @@ std::string DialogNotification::getInformation() {
   return prefs().getString(INFORMATION_KEY, "");
 }
 
+// The record is kept as a JSON list of texts, so that a ";" (or anything else) in a field
+// comes back where it was; a record of the older form, the fields joined with ";", still
+// reads. Bytes that are not UTF-8 are stored as U+FFFD.
 void DialogNotification::saveInformation(const std::vector<std::string>& fields) {
-  prefs().setString(INFORMATION_KEY, joined(fields, ";"));
+  prefs().setString(INFORMATION_KEY, nlohmann::json(fields).dump(
+                                         -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::vector<std::string> DialogNotification::getSplitInformation() {
-  return split(getInformation(), ";");
+  const std::string text = getInformation();
+  if (!text.empty() && text.front() == '[') {
+    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_array() && std::all_of(list.begin(), list.end(),
+                                       [](const nlohmann::json& f) { return f.is_string(); }))
+      return list.get<std::vector<std::string>>();
+  }
+  return split(text, ";");
 }
 
 std::string DialogNotification::getIdNotificationSaved() {

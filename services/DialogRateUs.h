@@ -31,10 +31,10 @@ class DialogRateUs : public engine::Component {
   static constexpr std::int64_t UnixEpoch = 0;
 
   // The dialog, hidden until shown.
-  engine::GameObject* body = nullptr;
+  engine::Handle<engine::GameObject> body;
   // Found under body when the dialog shows.
-  engine::Button* buttonRateNow = nullptr;
-  engine::Button* buttonNoThanks = nullptr;
+  engine::Handle<engine::Button> buttonRateNow;
+  engine::Handle<engine::Button> buttonNoThanks;
   // Days that must pass after the first counted start.
   int DAYS_UNTIL_PROMPT = 2;
   // Starts that must be counted.

@@ -35,14 +35,13 @@ std::string trimmed(const std::string& s) {
 }
 
 struct PlayGamesState {
-  engine::GameObject* panelSignInStatic = nullptr;
-  engine::Button* buttonsIsSignInStatic = nullptr;
-  engine::Button* buttonLeaderBoard = nullptr;
-  engine::Button* buttonArchievements = nullptr;
+  engine::Handle<engine::GameObject> panelSignInStatic;
+  engine::Handle<engine::Button> buttonsIsSignInStatic;
+  engine::Handle<engine::Button> buttonLeaderBoard;
+  engine::Handle<engine::Button> buttonArchievements;
   bool isSaveClound = false;
   bool mSaving = false;
   std::shared_ptr<SocialProvider> provider;
-  PlayGames* registrant = nullptr;
 };
 
 PlayGamesState& state() {
@@ -51,19 +50,19 @@ PlayGamesState& state() {
 
 }  // namespace
 
-engine::GameObject*& PlayGames::panelSignInStatic() {
+engine::Handle<engine::GameObject>& PlayGames::panelSignInStatic() {
   return state().panelSignInStatic;
 }
 
-engine::Button*& PlayGames::buttonsIsSignInStatic() {
+engine::Handle<engine::Button>& PlayGames::buttonsIsSignInStatic() {
   return state().buttonsIsSignInStatic;
 }
 
-engine::Button*& PlayGames::buttonLeaderBoard() {
+engine::Handle<engine::Button>& PlayGames::buttonLeaderBoard() {
   return state().buttonLeaderBoard;
 }
 
-engine::Button*& PlayGames::buttonArchievements() {
+engine::Handle<engine::Button>& PlayGames::buttonArchievements() {
   return state().buttonArchievements;
 }
 
@@ -77,10 +76,6 @@ bool& PlayGames::mSaving() {
 
 std::shared_ptr<SocialProvider>& PlayGames::provider_() {
   return state().provider;
-}
-
-PlayGames*& PlayGames::registrant_() {
-  return state().registrant;
 }
 
 SocialProvider& PlayGames::provider() {
@@ -121,7 +116,7 @@ void PlayGames::InicioSesionGooglePlayStatic() {
 }
 
 void PlayGames::signInResult(bool success) {
-  // The screen that asked may be gone by now; its widgets were unregistered in onDestroy.
+  // The screen that asked may be gone by now; its widgets then read as null.
   if (success) {
     if (panelSignInStatic()) panelSignInStatic()->setActive(true);
     if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->gameObject().setActive(false);
@@ -283,7 +278,6 @@ void PlayGames::awake() {
   if (panelIsSignIn) panelIsSignIn->setActive(false);
   if (buttonSignIn) buttonSignIn->setActive(true);
 
-  registrant_() = this;
   panelSignInStatic() = panelIsSignIn;
   buttonsIsSignInStatic() = buttonSignIn ? buttonSignIn->getComponent<engine::Button>() : nullptr;
   if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->addListener(InicioSesionGooglePlayStatic);
@@ -310,15 +304,6 @@ void PlayGames::start() {
     setAutomaticSignIN(1);
     InicioSesionGooglePlayStatic();
   }
-}
-
-void PlayGames::onDestroy() {
-  if (registrant_() != this) return;
-  registrant_() = nullptr;
-  panelSignInStatic() = nullptr;
-  buttonsIsSignInStatic() = nullptr;
-  buttonLeaderBoard() = nullptr;
-  buttonArchievements() = nullptr;
 }
 
 void PlayGames::showLeaderBoard() {

@@ -29,16 +29,16 @@ class PlayGames : public engine::Component {
   static constexpr const char* SAVED_GAME_NAME = "partida_guardada";
 
   // Fields set by the screen.
-  engine::GameObject* panelIsSignIn = nullptr;  // shown while signed in
-  engine::GameObject* buttonSignIn = nullptr;   // shown while signed out
-  engine::GameObject* buttonUiSave = nullptr;   // load-from-cloud button
+  engine::Handle<engine::GameObject> panelIsSignIn;  // shown while signed in
+  engine::Handle<engine::GameObject> buttonSignIn;   // shown while signed out
+  engine::Handle<engine::GameObject> buttonUiSave;   // load-from-cloud button
 
-  // Registered by the PlayGames component created last (cleared when it goes away).
-  // Class-wide like the switches below, kept in the session.
-  static engine::GameObject*& panelSignInStatic();
-  static engine::Button*& buttonsIsSignInStatic();
-  static engine::Button*& buttonLeaderBoard();
-  static engine::Button*& buttonArchievements();
+  // Registered by the PlayGames component created last; each reads as null once its widget
+  // went with its screen. Class-wide like the switches below, kept in the session.
+  static engine::Handle<engine::GameObject>& panelSignInStatic();
+  static engine::Handle<engine::Button>& buttonsIsSignInStatic();
+  static engine::Handle<engine::Button>& buttonLeaderBoard();
+  static engine::Handle<engine::Button>& buttonArchievements();
   // Setting of the build that turns cloud save on.
   static constexpr const char* IS_SAVE_CLOUND_SETTING = "isSaveClound";
   // Cloud-save switch (off unless the build's setting "isSaveClound" is true; nothing in
@@ -114,8 +114,6 @@ class PlayGames : public engine::Component {
   void awake() override;
   // Automatic sign-in.
   void start() override;
-  // Unregisters this screen's widgets so a late sign-in result leaves them alone.
-  void onDestroy() override;
   // Button handler: showLeaderBoardStatic().
   void showLeaderBoard();
   // Button handler: showArchivementsStatic().
@@ -123,8 +121,6 @@ class PlayGames : public engine::Component {
 
  private:
   static std::shared_ptr<SocialProvider>& provider_();
-  // The component whose widgets are registered above.
-  static PlayGames*& registrant_();
 };
 
 }  // namespace valomir

@@ -13,22 +13,6 @@
 
 namespace valomir {
 
-namespace {
-
-// Rides on the bars' camera object and forgets it when the object goes, so the shared
-// pointer never outlives the camera (a scene change takes the object with it).
-class BackgroundCamGuard : public engine::Component {
- public:
-  const char* typeName() const override { return "BackgroundCamGuard"; }
-  void onDestroy() override {
-    if (AspectUtility::backgroundCam &&
-        &AspectUtility::backgroundCam->gameObject() == &gameObject())
-      AspectUtility::backgroundCam = nullptr;
-  }
-};
-
-}  // namespace
-
 void AspectUtility::fields(engine::FieldBinder& f) {
   f.field("wantedAspectRatio", wantedAspectRatio);
   f.field("color", color);
@@ -44,10 +28,6 @@ void AspectUtility::awake() {
   }
   _wantedAspectRatio = wantedAspectRatio;
   SetCamera();
-}
-
-void AspectUtility::onDestroy() {
-  if (cam && cam->gameObject().scene() == gameObject().scene()) cam = nullptr;
 }
 
 void AspectUtility::SetCamera() {
@@ -78,7 +58,6 @@ void AspectUtility::SetCamera() {
     bars.depth = INT_MIN;
     bars.clearColor = colorFons;
     bars.drawsCanvas = false;
-    object.add<BackgroundCamGuard>();
     backgroundCam = &bars;
   }
   cam->gameObject().markDirty();

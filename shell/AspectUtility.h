@@ -21,10 +21,10 @@ class AspectUtility : public engine::Component {
 
   // Copy of wantedAspectRatio shared by every instance.
   static inline float _wantedAspectRatio = 1.3333333f;
-  // The camera being fitted.
-  static inline engine::Camera* cam = nullptr;
+  // The camera being fitted; both read as null once their scene is gone.
+  static inline engine::Handle<engine::Camera> cam;
   // The camera that paints the bars, or none.
-  static inline engine::Camera* backgroundCam = nullptr;
+  static inline engine::Handle<engine::Camera> backgroundCam;
   // Copy of color.
   static inline engine::Color colorFons = engine::Color::black();
 
@@ -33,8 +33,6 @@ class AspectUtility : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Picks the camera (its own object's, else the main one) and fits it.
   void awake() override;
-  // Forgets the cameras of a scene that goes.
-  void onDestroy() override;
 
   // Sets the camera's viewport for the screen's shape, and the bars' camera when needed.
   static void SetCamera();

@@ -19,7 +19,7 @@ class BackButton : public engine::Component {
   // The scene to go back to; each screen sets its own.
   std::string scene = "MainScene";
   // The on-screen back button, or none.
-  engine::Button* ButtonBack = nullptr;
+  engine::Handle<engine::Button> ButtonBack;
 
   const char* typeName() const override { return "BackButton"; }
   // Fields: isQuitOnBack, scene, ButtonBack; handler DoBack.
@@ -33,7 +33,7 @@ class BackButton : public engine::Component {
   void DoBack();
 
  private:
-  engine::Button* wired_ = nullptr;
+  engine::Handle<engine::Button> wired_;
 };
 
 }  // namespace valomir

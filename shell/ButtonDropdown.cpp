@@ -37,7 +37,7 @@ void ButtonDropdown::fields(engine::FieldBinder& f) {
 
 void ButtonDropdown::awake() {
   struct Entry {
-    engine::Button*& field;
+    engine::Handle<engine::Button>& field;
     const char* path;
     const char* tag;
     std::function<void()> action;

@@ -20,7 +20,7 @@ class ButtonDropdown : public engine::Component {
   static constexpr float MAX_SPEED = 500;
 
   // The panel that moves.
-  engine::GameObject* panelDropdown = nullptr;
+  engine::Handle<engine::GameObject> panelDropdown;
   // Glide (true) or jump (false) between the places.
   bool isMoviment = false;
   // Local height of the open place.
@@ -40,12 +40,12 @@ class ButtonDropdown : public engine::Component {
   // Glide velocity kept between steps.
   engine::Vec2 velocity;
   // The entries, found under the menu's object.
-  engine::Button* ButtonShare = nullptr;
-  engine::Button* ButtonRate = nullptr;
-  engine::Button* ButtonSendMail = nullptr;
-  engine::Button* ButtonMyAPPs = nullptr;
-  engine::Button* ButtonAbout = nullptr;
-  engine::Button* ButtonLanguage = nullptr;
+  engine::Handle<engine::Button> ButtonShare;
+  engine::Handle<engine::Button> ButtonRate;
+  engine::Handle<engine::Button> ButtonSendMail;
+  engine::Handle<engine::Button> ButtonMyAPPs;
+  engine::Handle<engine::Button> ButtonAbout;
+  engine::Handle<engine::Button> ButtonLanguage;
 
   const char* typeName() const override { return "ButtonDropdown"; }
   // Fields: panelDropdown, isMoviment, downPosY, UpPosY, isOpen, upPos, downPos, delay, move,

@@ -22,11 +22,11 @@ class DialogAbout : public engine::Component {
   static constexpr const char* LOGO = "ic_launcher";
 
   // The widgets, found by path below "Body" when the dialog is created.
-  engine::Image* imageAppLogo = nullptr;
-  engine::Text* textAppName = nullptr;
-  engine::Text* textVersion = nullptr;
-  engine::Text* textDeveloped = nullptr;
-  engine::Button* buttonOK = nullptr;
+  engine::Handle<engine::Image> imageAppLogo;
+  engine::Handle<engine::Text> textAppName;
+  engine::Handle<engine::Text> textVersion;
+  engine::Handle<engine::Text> textDeveloped;
+  engine::Handle<engine::Button> buttonOK;
 
   const char* typeName() const override { return "DialogAbout"; }
   // Fields: imageAppLogo, textAppName, textVersion, textDeveloped, buttonOK.

@@ -29,9 +29,9 @@ class DialogDefault : public engine::Component {
   // Follow turns of the device every frame.
   bool isAutoScale = false;
   // The theme (found on the parent of the dialog root).
-  DialogDefaultColors* dialogsColors = nullptr;
+  engine::Handle<DialogDefaultColors> dialogsColors;
   // The "ImageBackground" object (found as the child of "Body").
-  engine::GameObject* imageBackground = nullptr;
+  engine::Handle<engine::GameObject> imageBackground;
 
   const char* typeName() const override { return "DialogDefault"; }
   // Fields: isDefaultColours, isAutoScale, dialogsColors, imageBackground; handler hideDialog.

@@ -68,7 +68,7 @@ class Gradient : public engine::Component {
  private:
   void rebuild();
   void restore();
-  engine::Image* image_ = nullptr;
+  engine::Handle<engine::Image> image_;
   engine::SpritePtr ownSprite_;  // the widget's picture under the effect
   engine::Color ownColor_;       // the widget's colour under the effect
   engine::SpritePtr baked_;      // what the widget shows while the effect is on

@@ -7,7 +7,6 @@
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/SceneLoader.h"
 
 namespace valomir {
 
@@ -20,6 +19,7 @@ void LongPressEventTrigger::fields(engine::FieldBinder& f) {
 }
 
 void LongPressEventTrigger::awake() {
+  resolveActions();
   button_ = gameObject().getComponent<engine::Button>();
   // The engine routes presses to buttons; a widget without one gets a plain one.
   if (!button_) button_ = &gameObject().add<engine::Button>();
@@ -54,29 +54,53 @@ void LongPressEventTrigger::update(float) {
   }
 }
 
-void LongPressEventTrigger::fire() {
-  for (const std::string& action : onLongPress) {
+void LongPressEventTrigger::resolveActions() {
+  actions_.clear();
+  resolvedFrom_ = onLongPress;
+  engine::Scene* scene = gameObject().scene();
+  for (const std::string& text : onLongPress) {
+    Action& action = actions_.emplace_back();
     // "<object path>:<Component>.<method>[:<argument>]"
-    const auto colon = action.find(':');
-    const auto dot = colon == std::string::npos ? colon : action.find('.', colon);
+    const auto colon = text.find(':');
+    const auto dot = colon == std::string::npos ? colon : text.find('.', colon);
     if (dot == std::string::npos) {
-      Logs::error("LongPressEventTrigger: not an action: \"" + action + "\"");
+      action.path = text;  // reported as not an action when it fires
       continue;
     }
-    const auto argColon = action.find(':', dot);
-    const std::string path = action.substr(0, colon);
-    const std::string type = action.substr(colon + 1, dot - colon - 1);
-    const std::string method = action.substr(
+    action.wellFormed = true;
+    const auto argColon = text.find(':', dot);
+    action.path = text.substr(0, colon);
+    action.type = text.substr(colon + 1, dot - colon - 1);
+    action.method = text.substr(
         dot + 1, argColon == std::string::npos ? std::string::npos : argColon - dot - 1);
-    const std::string arg = argColon == std::string::npos ? "" : action.substr(argColon + 1);
-    engine::Scene* scene = gameObject().scene();
-    engine::GameObject* target = scene ? scene->find(path) : nullptr;
+    action.arg = argColon == std::string::npos ? "" : text.substr(argColon + 1);
+    engine::GameObject* target = scene ? scene->find(action.path) : nullptr;
     engine::Component* component = nullptr;
     if (target)
       for (const auto& c : target->components())
-        if (type == c->typeName()) component = c.get();
-    if (!component || !engine::invokeMethod(*component, method, arg))
-      Logs::error("LongPressEventTrigger: no " + type + "." + method + " on " + path);
+        if (action.type == c->typeName()) component = c.get();
+    if (!component) continue;
+    action.call = engine::findMethod(*component, action.method);
+    if (action.call) action.handler = component;
+  }
+}
+
+void LongPressEventTrigger::fire() {
+  if (resolvedFrom_ != onLongPress) resolveActions();
+  // A copy: an action may change this trigger.
+  const std::vector<Action> actions = actions_;
+  for (const Action& action : actions) {
+    if (!action.wellFormed) {
+      Logs::error("LongPressEventTrigger: not an action: \"" + action.path + "\"");
+      continue;
+    }
+    engine::Component* handler = action.handler.get();
+    if (!handler || !action.call) {
+      Logs::error("LongPressEventTrigger: no " + action.type + "." + action.method + " on " +
+                  action.path);
+      continue;
+    }
+    engine::callMethod(*handler, action.method, action.call, action.arg);
   }
   for (const auto& listener : listeners_) listener();
 }

@@ -2,7 +2,9 @@
 // fires at most once; letting go, or sliding off the widget, ends it.
 //
 // The actions come from the scene file as "<object path>:<Component>.<method>[:<argument>]"
-// ("Canvas/Menu:ButtonDropdown.MovePanel"), or from code with addListener().
+// ("Canvas/Menu:ButtonDropdown.MovePanel"), or from code with addListener(). The file's
+// actions are resolved once, when the widget wakes (again only if the list is changed):
+// a long press calls the bound methods without looking anything up.
 #pragma once
 
 #include <functional>
@@ -46,12 +48,22 @@ class LongPressEventTrigger : public engine::Component {
   void addListener(std::function<void()> action) { listeners_.push_back(std::move(action)); }
 
  private:
+  // One file action, found and bound; `call` is empty when it named nothing.
+  struct Action {
+    std::string path, type, method, arg;
+    engine::Handle<engine::Component> handler;
+    std::function<void(const std::string&)> call;
+    bool wellFormed = false;
+  };
+  void resolveActions();
   void fire();
-  engine::Button* button_ = nullptr;
+  engine::Handle<engine::Button> button_;
   double pressStart_ = 0;
   // The pointer left the widget while still held: sliding back on is not a new press.
   bool waitingForRelease_ = false;
   std::vector<std::function<void()>> listeners_;
+  std::vector<Action> actions_;
+  std::vector<std::string> resolvedFrom_;  // the onLongPress list that actions_ was built from
 };
 
 }  // namespace valomir

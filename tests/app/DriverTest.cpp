@@ -357,6 +357,22 @@ TEST_F(DriverTest, RunAnswersEveryLineUntilQuit) {
   EXPECT_EQ(out.str().back(), '\n');
 }
 
+// A line past 16 MB is answered "line too long" and dropped, and the next line is read as
+// usual: a runaway writer cannot make the game hold gigabytes.
+TEST_F(DriverTest, ALineTooLongIsRefusedAndTheNextOneServed) {
+  open("DriverTestScene");
+  std::string input = "{\"cmd\":\"scene\", \"pad\": \"";
+  input.append(Driver::kMaxLineBytes, 'x');
+  input += "\"}\n{\"cmd\":\"scene\"}\n";
+  std::istringstream in(std::move(input));
+  std::ostringstream out;
+  EXPECT_EQ(driver_->run(in, out), 0);
+  auto lines = testing::splitLines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0]), json::parse(R"({"ok": false, "error": "line too long"})"));
+  EXPECT_TRUE(json::parse(lines[1]).at("ok").get<bool>());
+}
+
 TEST_F(DriverTest, EndOfInputEndsTheRun) {
   open("DriverTestScene");
   std::istringstream in("{\"cmd\":\"scene\"}");  // no newline, no quit

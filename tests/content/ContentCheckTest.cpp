@@ -576,6 +576,8 @@ std::set<std::string> fixedTags() {
                           "keys_hint_game34",
                           "share_copied",
                           "progress_not_saved",
+                          "progress_saved_again",
+                          "progress_set_aside",
                           "live_unavailable",
                           "saved_games",
                           "save_game",

@@ -4,7 +4,7 @@
 // SIGHUP end it cleanly instead.
 //
 // VALOMIR_KILLS sets the kills per scenario (default 34, so 102 in all); VALOMIR_KILL_SEED
-// picks another sequence of moments; VALOMIR_KILL_GAME runs the campaign against another
+// picks another sequence of moments; VALOMIR_GAME_UNDER_TEST runs the campaign against another
 // build of the game (an older one, to see what it lost).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,7 +33,7 @@ int envInt(const char* name, int fallback) {
 class KillCampaign : public testing::Test {
  protected:
   std::vector<std::string> args(const fs::path& data) const {
-    const char* other = std::getenv("VALOMIR_KILL_GAME");
+    const char* other = std::getenv("VALOMIR_GAME_UNDER_TEST");
     return {other && *other ? other : VALOMIR_EXECUTABLE,
             "--headless",
             "--drive",

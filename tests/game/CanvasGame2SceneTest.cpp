@@ -227,7 +227,8 @@ TEST_F(CanvasGame2SceneTest, TheKeyHintLineNamesTheAnswerKeys) {
     if (!keys) keys = dynamic_cast<KeysHint*>(&c);
   });
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys->hints, std::vector<engine::GameObject*>{hint}) << "shown and hidden with input";
+  EXPECT_EQ(keys->hints, engine::handlesOf(std::vector<engine::GameObject*>{hint}))
+      << "shown and hidden with input";
 }
 
 }  // namespace

@@ -103,5 +103,34 @@ TEST_F(GameStatsTest, DailyGamesAreShownApart) {
   EXPECT_EQ(s.modes[0].games, 1);
 }
 
+// An unreadable history or game under way is kept under a ".unreadable" key before the next
+// game writes over it, so what it held can still be looked at (or mended) by hand.
+TEST_F(GameStatsTest, AnUnreadableValueIsKeptBeforeItIsOverwritten) {
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c : {Case{GameStats::kHistoryKey, "[{\"mode\": 1, \"score\": 4\x01"},
+                        Case{GameStats::kHistoryKey, "{\"an\": \"object\"}"},
+                        Case{GameStats::kCurrentKey, "\xff\xfe garbage"}}) {
+    SCOPED_TRACE(c.key);
+    prefs.deleteKey(std::string(c.key) + ".unreadable");
+    prefs.setString(c.key, c.text);
+    if (std::string(c.key) == GameStats::kCurrentKey) {
+      GameStats::recordAnswer(1, 3, 9, 10, true, 100, 2, 10);  // reads the game under way
+    } else {
+      playGame(1, std::vector<int>(10, 10), std::vector<bool>(10, true));
+    }
+    EXPECT_EQ(prefs.getString(std::string(c.key) + ".unreadable", "<none>"), c.text);
+  }
+  // A second unreadable value does not replace the first one kept.
+  prefs.setString(GameStats::kHistoryKey, "broken again");
+  playGame(1, std::vector<int>(10, 10), std::vector<bool>(10, true));
+  EXPECT_EQ(prefs.getString(std::string(GameStats::kHistoryKey) + ".unreadable"),
+            "{\"an\": \"object\"}");
+  EXPECT_EQ(prefs.getString(std::string(GameStats::kHistoryKey) + ".unreadable-2"), "broken again");
+  EXPECT_EQ(GameStats::gamesStored(), 1u);
+}
+
 }  // namespace
 }  // namespace valomir::test

@@ -1,6 +1,9 @@
 // The product record: currency symbol and log text.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "catalogue/Item.h"
 
 namespace valomir {
@@ -37,6 +40,29 @@ TEST(ItemTest, ToStringForLogs) {
             "asin: B00TEST\ntítol: Lamp\npreu: 8.29 - USD\nimatge: 13_lamp");
   EXPECT_EQ(withCurrency("€", 10.0f).toString(),
             "asin: B00TEST\ntítol: Lamp\npreu: 10 - €\nimatge: 13_lamp");
+}
+
+// A title from a list or an answer is cut to 500 characters (not bytes: a character of
+// several bytes is never split), so no outside text can make drawing or memory run away.
+TEST(ItemTest, TitlesAreCappedAtFiveHundredCharacters) {
+  struct Case {
+    std::string title;
+    std::size_t characters;
+  };
+  const std::string euro = "\xE2\x82\xAC";  // three bytes, one character
+  std::string euros;
+  for (int i = 0; i < 600; ++i) euros += euro;
+  const std::vector<Case> cases = {{std::string(300000, 'm'), 500},
+                                   {euros, 500},
+                                   {std::string(500, 'a'), 500},
+                                   {"Short title", 11}};
+  for (const Case& c : cases) {
+    const Item item("", c.title, "Books", 2, "", "2_1", 9.5f, "EUR");
+    std::size_t characters = 0;
+    for (unsigned char b : item.titol()) characters += (b & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_EQ(characters, c.characters);
+    EXPECT_EQ(c.title.compare(0, item.titol().size(), item.titol()), 0) << "a prefix of the title";
+  }
 }
 
 }  // namespace

@@ -312,6 +312,18 @@ TEST_F(ReadFromResourcesTest, MalformedLinesAreSkippedAndNamedOncePerLoad) {
   EXPECT_FALSE(ReadFromResources::itemFromLine("1\tshort\tNo price", 1));
 }
 
+// A list full of bad lines names the first twenty and counts the rest in one line.
+TEST_F(ReadFromResourcesTest, ManyBadLinesGiveTwentyWarningsAndOneCount) {
+  std::string list = "1\tok\tFine\t100\n";
+  for (int i = 0; i < 5000; ++i) list += "1\tshort\tNo price\n";
+  resources.texts["LlistaES"] = list;
+  ReadFromResources::getItemsCategori(1);
+  EXPECT_EQ(logCount("LlistaES line "), 20);
+  EXPECT_EQ(logCount("LlistaES line 21:"), 1);
+  EXPECT_FALSE(logHas("LlistaES line 22:"));
+  EXPECT_EQ(logCount("LlistaES: 4980 more bad lines skipped"), 1);
+}
+
 TEST_F(ReadFromResourcesTest, ComponentLoadsWhenCreated) {
   ReadFromResources loader;
   loader.awake();

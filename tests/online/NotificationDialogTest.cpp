@@ -301,7 +301,8 @@ TEST_F(NotificationTest, TypeZeroIsSavedButNeverShown) {
   useServer(server);
   start();
   ASSERT_TRUE(fetched());
-  EXPECT_EQ(DialogNotification::getInformation(), "60;0;com.lumor.valomir;Silent;;");
+  EXPECT_EQ(DialogNotification::getSplitInformation(),
+            (std::vector<std::string>{"60", "0", "com.lumor.valomir", "Silent", "", ""}));
   start();
   EXPECT_FALSE(noticeShown());
 }
@@ -448,11 +449,13 @@ TEST_F(NotificationTest, AFiveFieldAnswerIsSavedButNeitherShownNorGivenAPicture)
   useScripted(service);
   start();
   ASSERT_TRUE(fetched());
-  EXPECT_EQ(DialogNotification::getInformation(), "3;3;com.lumor.other;Five;quiz");
+  EXPECT_EQ(DialogNotification::getSplitInformation(),
+            (std::vector<std::string>{"3", "3", "com.lumor.other", "Five", "quiz"}));
   start();
   EXPECT_FALSE(noticeShown());
   ASSERT_TRUE(fetched());
-  EXPECT_EQ(DialogNotification::getInformation(), "3;3;com.lumor.other;Five;quiz");
+  EXPECT_EQ(DialogNotification::getSplitInformation(),
+            (std::vector<std::string>{"3", "3", "com.lumor.other", "Five", "quiz"}));
 }
 
 TEST_F(NotificationTest, APictureThatIsNotAnImageIsNeverCached) {
@@ -477,7 +480,8 @@ TEST_F(NotificationTest, APictureThatIsNotAnImageIsNeverCached) {
     useScripted(service);
     start();
     ASSERT_TRUE(fetched());
-    EXPECT_EQ(DialogNotification::getInformation(), "5;3;com.lumor.other;Price Quiz 2;bad;");
+    EXPECT_EQ(DialogNotification::getSplitInformation(),
+              (std::vector<std::string>{"5", "3", "com.lumor.other", "Price Quiz 2", "bad", ""}));
     start();
     ASSERT_TRUE(noticeShown());
     EXPECT_FALSE(shown(titlePicture()));
@@ -508,6 +512,36 @@ TEST_F(NotificationTest, ALatePictureNeverBringsBackAnOlderNotice) {
   engine::SpritePtr sprite = DialogNotification::Base64ToSprite(fields[5]);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->width(), 16);
+}
+
+// The saved record keeps any text as it came: a ";" in a message (or in any field) comes
+// back in its own field, and a record saved in the older ";" form still reads.
+TEST_F(NotificationTest, AnyTextRoundTripsThroughTheSavedRecord) {
+  const std::vector<std::vector<std::string>> records = {
+      {"50", "5", "com.lumor.other", "Hi; there; players", "pic", ""},
+      {"51", "5", "com.lumor.other", "quote \" back\\slash \",\" and ;", "", "AAAA"},
+      {"52;x", "5", "pkg;with;semicolons", "text", "p;i;c", "b;6;4"},
+      {"[53]", "5", "com.lumor.other", "starts like a list", "", ""},
+  };
+  for (const auto& fields : records) {
+    SCOPED_TRACE(fields[3]);
+    DialogNotification::saveInformation(fields);
+    EXPECT_EQ(DialogNotification::getSplitInformation(), fields);
+    EXPECT_EQ(DialogNotification::getIdNotificationSaved(), fields[0]);
+    EXPECT_EQ(DialogNotification::getPackageNameNotificationSaved(), fields[2]);
+  }
+  prefs.setString(DialogNotification::INFORMATION_KEY, "54;5;com.lumor.other;Old form;pic;");
+  EXPECT_EQ(DialogNotification::getSplitInformation(),
+            (std::vector<std::string>{"54", "5", "com.lumor.other", "Old form", "pic", ""}));
+
+  // Shown at the next start with its ";" in place.
+  DialogNotification::saveInformation(
+      {"55", "5", "com.lumor.other", "Save 10%; today only", "", ""});
+  prefs.setInt(DialogNotification::FIRST_OPEN_KEY, 1);
+  prefs.setString(DialogNotification::TICKS_KEY, "0");
+  start();
+  ASSERT_TRUE(noticeShown());
+  EXPECT_EQ(message(), "Save 10%; today only");
 }
 
 }  // namespace

@@ -256,13 +256,17 @@ TEST_F(SqliteStore, AWriteToALockedStoreIsKeptAndWrittenWithTheNextOne) {
 TEST_F(SqliteStore, PendingValuesAreWrittenByTheRetryAndAtExit) {
   auto store = engine::SqlitePrefStore::open(file_, log_);
   ASSERT_NE(store, nullptr);
+  store->retryPending(0.0);
   {
     OtherWriter other(file_);
     store->setInt("game_coins", 777);
-    store->retryPending();  // too soon, and still locked
+    store->retryPending(1.0);  // still locked
     EXPECT_EQ(store->pendingCount(), 1u);
   }
-  EXPECT_TRUE(store->flushPending());
+  store->retryPending(1.5);  // free now, but the retry is not due yet
+  EXPECT_EQ(store->pendingCount(), 1u);
+  store->retryPending(3.5);
+  EXPECT_EQ(store->pendingCount(), 0u);
   EXPECT_EQ(onDisk(file_, "game_coins"), 777);
 
   {
