@@ -1,97 +1,169 @@
 #!/usr/bin/env bash
-# Writes bench/README.md: every figure of the design guide's budgets measured in one run
-# on this machine. Builds the release preset, starts the local stand-in of the product
-# service for the live draw, runs the Google Benchmark binary and bench/measure.sh, and
-# puts each figure beside its budget.
-# Usage: bench/report.sh [output]   (default bench/README.md)
+# Writes bench/README.md: every figure of the game measured beside its floor in one run on
+# this machine, with repetitions (median and spread), as ratios to the floor; and, when an
+# older build is given, the same figures of that build in the same run (before / after).
+# Builds the release preset (the game, valomir_bench and the floor programs), runs
+# valomir_bench with repetitions and bench/whole.py for the whole-process figures.
+# Usage: bench/report.sh [--before BUILD_DIR] [--games N] [output]
+#   --before   a build folder of older code (its valomir and valomir_bench) to set beside
+#   --games    games of the memory soak (default 1000)
+#   output     default bench/README.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-bench/README.md}
+before=""
+games=1000
+out=bench/README.md
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --before) before=$(realpath "$2"); shift 2 ;;
+    --games) games=$2; shift 2 ;;
+    *) out=$1; shift ;;
+  esac
+done
 build=build/release
-jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" >/dev/null
+cmake --build --preset release -j "$jobs" --target valomir valomir_bench bench_floor_window \
+  bench_floor_noop >/dev/null
 
 work=$(mktemp -d)
-standin=""
-cleanup() {
-  [ -n "$standin" ] && kill "$standin" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
-# The stand-in checks signatures against the host in its settings, so the port comes first.
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-cat >"$work/standin.json" <<JSON
-{"publicKey": "AKIAVALOMIRBENCH0001", "secretKey": "benchSecretKeyOfTheLocalStandIn0123456",
- "associateTagUS": "valomirus-20", "associateTagES": "valom-21",
- "localPointUS": "127.0.0.1:$port", "localPointES": "127.0.0.1:$port", "liveScheme": "http"}
-JSON
-"$build/amazon_standin_server" --settings "$work/standin.json" --port "$port" \
-  >"$work/standin.out" 2>"$work/standin.err" &
-standin=$!
-for _ in $(seq 1 100); do grep -q '^port' "$work/standin.out" 2>/dev/null && break; sleep 0.05; done
-live="skipped: the stand-in did not start"
-grep -q '^port' "$work/standin.out" && live=""
-
-echo "report: benchmarks" >&2
-VALOMIR_BENCH_LIVE_SETTINGS="$work/standin.json" "$build/valomir_bench" \
-  --benchmark_filter='ScreenFrame|GameScreen|SqlitePrefStore|OfflineDraw|LiveDraw' \
-  --benchmark_min_time=0.3 --benchmark_format=json >"$work/bench.json" 2>"$work/bench.err"
+filter='ScreenFrame|GameScreenFrame$|MemcpyFloor|SqlitePrefStore|OfflineDraw'
+echo "report: benchmarks (5 repetitions each)" >&2
+"$build/valomir_bench" \
+  --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
+  --benchmark_format=json >"$work/after.json" 2>"$work/after.err"
+echo '{"benchmarks": []}' >"$work/before.json"
+builds=(--build "after=$PWD/$build")
+if [ -n "$before" ]; then
+  "$before/valomir_bench" --benchmark_filter='ScreenFrame|GameScreenFrame$|OfflineDraw' \
+    --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_format=json \
+    >"$work/before.json" 2>"$work/before.err" || true
+  builds=(--build "before=$before" "${builds[@]}")
+fi
 echo "report: whole-process figures" >&2
-bench/measure.sh "$build" >"$work/measure.txt" 2>&1 || true
+python3 bench/whole.py "${builds[@]}" --floors "$build" --reps 15 --games "$games" >"$work/whole.json"
 
-python3 - "$work/bench.json" "$work/measure.txt" "$out" "$live" <<'PY'
-import json, re, sys, platform, subprocess, datetime
-bench = json.load(open(sys.argv[1]))
-measure = open(sys.argv[2]).read()
-out, live_note = sys.argv[3], sys.argv[4]
-runs = {b["name"]: b for b in bench["benchmarks"]}
+python3 - "$work/after.json" "$work/before.json" "$work/whole.json" "$out" <<'PY'
+import json, sys, platform, datetime, statistics
+after, before, whole = (json.load(open(p)) for p in sys.argv[1:4])
+out = sys.argv[4]
+labels = whole["builds"]
+has_before = "before" in labels
 
-def us(name):
-    b = runs.get(name)
-    if not b or b.get("error_occurred"):
+def bench_stats(data, name):
+    """Median and spread (min..max) of the repetitions of one benchmark, in microseconds."""
+    runs = [b for b in data["benchmarks"] if b.get("run_name") == name and b.get("run_type") == "iteration"]
+    if not runs:
         return None
-    scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[b["time_unit"]]
-    return b["real_time"] * scale, b["cpu_time"] * scale
+    scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[runs[0]["time_unit"]]
+    key = "cpu_time"
+    xs = sorted(r[key] * scale for r in runs)
+    return {"median": statistics.median(xs), "min": xs[0], "max": xs[-1], "n": len(xs)}
 
-def grab(pattern):
-    m = re.search(pattern, measure)
-    return m.group(1) if m else None
+def fmt(s, unit="ms", digits=1):
+    if not s or s.get("median") is None:
+        return "not measured"
+    return f"{s['median']:.{digits}f} {unit} ({s['min']:.{digits}f}..{s['max']:.{digits}f}, n={s['n']})"
+
+def ratio(a, b):
+    if not a or not b or a.get("median") is None or not b.get("median"):
+        return None
+    return a["median"] / b["median"]
+
+def r(x):
+    return "-" if x is None else f"{x:.2f}"
+
+def ms_of(s):
+    return {"median": s["median"] / 1000, "min": s["min"] / 1000, "max": s["max"] / 1000, "n": s["n"]} if s else None
 
 rows = []
-def row(what, figure, budget, ok):
-    verdict = "n/a" if ok is None else ("within" if ok else "**over**")
-    rows.append(f"| {what} | {figure} | {budget} | {verdict} |")
+def row(what, floor, b, a, goal, ok):
+    verdict = "n/a" if ok is None else ("met" if ok else "**not met**")
+    rows.append(f"| {what} | {floor} | {b} | {a} | {goal} | {verdict} |")
 
-first = grab(r"median: (\d+) ms")
-row("Start to first drawn frame, `--screenshot` run (median of 10; includes 1 s of game time and the PNG)",
-    f"{first} ms" if first else "not measured", "150 ms", None if not first else int(first) < 150)
-shown = grab(r"first frame shown in the window: (\d+) ms")
-row("Start to first frame shown in a window (Xvfb)", f"{shown} ms" if shown else "not measured",
-    "150 ms", None if not shown else int(shown) < 150)
+# Start to first frame.
+st = whole.get("start", {})
+fl = st.get("floor")
+rb, ra = ratio(st.get("before"), fl), ratio(st.get("after"), fl)
+row("Launch to first frame presented in a window (Xvfb, ms)", fmt(fl),
+    f"{fmt(st.get('before'))}, **{r(rb)}x**" if has_before else "-",
+    f"{fmt(st.get('after'))}, **{r(ra)}x**", "within 1.5x the floor", None if ra is None else ra <= 1.5)
+vs = whole.get("version", {})
+libs = whole.get("libraries", {})
+vf = vs.get("floor")
+rb, ra = ratio(vs.get("before"), vf), ratio(vs.get("after"), vf)
+row(f"Process start, dynamic linking and exit: `--version` (ms; libraries: floor {libs.get('floor')}, "
+    f"game {libs.get('after')})", fmt(vf),
+    f"{fmt(vs.get('before'))}, **{r(rb)}x**" if has_before else "-",
+    f"{fmt(vs.get('after'))}, **{r(ra)}x**", "none", None)
+
+# Redraws.
+memcpy = bench_stats(after, "BM_MemcpyFloor")
 for scene in ["MainScene", "GameSceneSelect", "GameSceneGame1", "FinishScene", "DailyScene", "StatsScene"]:
-    t = us(f"BM_ScreenFrame/{scene}")
-    row(f"Frame (update + forced software redraw) of `{scene}`",
-        f"{t[1] / 1000:.2f} ms" if t else "not measured", "2 ms", None if not t else t[1] < 2000)
-cpu = grab(r"CPU: ([0-9.]+) % of one core")
-row("Idle CPU on the start screen (window under Xvfb, 5 s)", f"{cpu} %" if cpu else "not measured",
-    "1 % of one core", None if not cpu else float(cpu) < 1)
-game = grab(r"whole game through the driver.*\n  max RSS: (\d+) MB")
-row("Peak memory of a whole game (driver, a frame drawn after each question)",
-    f"{game} MB" if game else "not measured", "80 MB", None if not game else int(game) < 80)
-w = us("BM_SqlitePrefStoreSetInt")
-row("One preference write (SQLite, committed)", f"{w[0] / 1000:.3f} ms" if w else "not measured",
-    "0.2 ms", None if not w else w[0] < 200)
-r = us("BM_SqlitePrefStoreGetInt")
-row("One preference read", f"{r[0] / 1000:.4f} ms" if r else "not measured", "none", None)
-d = us("BM_OfflineDraw")
-row("Offline draw of a product (shipped lists)", f"{d[0] / 1000:.3f} ms" if d else "not measured", "none", None)
-l = us("BM_LiveDraw/iterations:50")
-missed = runs.get("BM_LiveDraw/iterations:50", {}).get("missed")
-row("Live draw of a product against the local stand-in (signed search, answer read)",
-    (f"{l[0] / 1000:.1f} ms" + (f", {int(missed)} of 50 missed" if missed else "")) if l else (live_note or "not measured"),
-    "none", None)
+    a = bench_stats(after, f"BM_ScreenFrame/{scene}")
+    b = bench_stats(before, f"BM_ScreenFrame/{scene}")
+    ra, rb = ratio(a, memcpy), ratio(b, memcpy)
+    row(f"One frame and a full software redraw of `{scene}` (CPU ms)", fmt(ms_of(memcpy), "ms", 3),
+        f"{fmt(ms_of(b), 'ms', 3)}, **{r(rb)}x**" if has_before else "-",
+        f"{fmt(ms_of(a), 'ms', 3)}, **{r(ra)}x**", "within 5x the floor", None if ra is None else ra <= 5)
+
+# Idle.
+idle = whole.get("idle", {})
+def idle_cell(k):
+    v = idle.get(k)
+    if not v:
+        return "not measured"
+    return f"{v['wakeups_per_s']['median']:.1f} wake-ups/s, {v['cpu_percent']['median']:.3f} % CPU (n={v['wakeups_per_s']['n']})"
+wa = idle.get("after", {}).get("wakeups_per_s", {}).get("median")
+row("Idle start screen, 6 s after launch, over 5 s (window under Xvfb)", idle_cell("floor"),
+    idle_cell("before") if has_before else "-", idle_cell("after"), "0 wake-ups a second",
+    None if wa is None else wa == 0)
+
+# Memory.
+soak = whole.get("soak", {})
+def soak_cell(k):
+    v = soak.get(k)
+    if not v:
+        return "not measured"
+    rss = v["rss_mib"]
+    at = lambda g: f"{rss[g - 1]:.1f}" if len(rss) >= g else "-"
+    return (f"peak {v['peak_mib']:.1f} MiB; after game 1: {at(1)}, 20: {at(20)}, 100: {at(100)}, "
+            f"last ({len(rss)}): {at(len(rss))} MiB; {v['finished']} of {v['games']} reached the summary")
+sa = soak.get("after")
+flat = None
+if sa and len(sa["rss_mib"]) >= 20:
+    flat = sa["peak_mib"] < 60 and sa["rss_mib"][-1] - sa["rss_mib"][19] < 8
+row(f"Memory over {whole.get('soak', {}).get('after', {}).get('games', '?')} whole games through the driver, "
+    "the select screen's categories in turn (resident, MiB)", "-",
+    soak_cell("before") if has_before else "-", soak_cell("after"),
+    "peak under 60 MB, flat after game 20", flat)
+
+# Lists.
+ls = whole.get("list", {})
+def list_cell(k):
+    g, big = ls.get(f"{k}/shipped/game"), ls.get(f"{k}/100000/game")
+    gs, bs = ls.get(f"{k}/shipped/first"), ls.get(f"{k}/100000/first")
+    if not g or not big:
+        return "not measured"
+    return (f"a game: shipped {fmt(g)}, 100,000 lines {fmt(big)}, **{r(ratio(big, g))}x**; "
+            f"first game of a run (with the list's load): {gs['median']:.0f} / {bs['median']:.0f} ms")
+la = ratio(ls.get("after/100000/game"), ls.get("after/shipped/game"))
+row("A whole game through the driver with a 100,000-line list, against the shipped list "
+    "(games 2 to 7 of driver runs, each timed from its first request to its last answer)",
+    "the shipped list's game",
+    list_cell("before") if has_before else "-", list_cell("after"), "within 1.2x",
+    None if la is None else la <= 1.2)
+
+# Figures without a floor.
+for name, what in [("BM_SqlitePrefStoreSetInt", "One preference write (SQLite, committed)"),
+                   ("BM_SqlitePrefStoreGetInt", "One preference read"),
+                   ("BM_OfflineDraw", "Offline draw of a product (shipped list)")]:
+    a = bench_stats(after, name)
+    b = bench_stats(before, name)
+    row(what + " (ms)", "-", fmt(ms_of(b), "ms", 4) if has_before and b else "-",
+        fmt(ms_of(a), "ms", 4), "none", None)
 
 cpu_model = "unknown"
 try:
@@ -100,41 +172,51 @@ try:
             cpu_model = line.split(":", 1)[1].strip(); break
 except OSError:
     pass
-ctx = bench.get("context", {})
+ctx = after.get("context", {})
 text = f"""# Performance report
 
-Written by `bench/report.sh`; every figure below comes from one run of it on one machine.
-Run it again to refresh this file.
+Written by `bench/report.sh`; every figure below comes from one run of it on one machine,
+the floors measured in the same run. Each cell gives the median, the spread (smallest ..
+largest) and the number of repetitions; a ratio is the median over the floor's median.
+Run it again to refresh this file (`bench/report.sh --before DIR` sets an older build
+beside the current one).
 
 - Date: {datetime.datetime.now().strftime('%Y-%m-%d %H:%M')}
 - Machine: {cpu_model}, {ctx.get('num_cpus', '?')} logical CPUs, {platform.system()} {platform.release()}
+  (shared with other work while measured: read the spreads)
 - Build: the `release` preset (RelWithDebInfo), software renderer
+- Builds measured: {', '.join(labels)}
 
-| figure | measured | budget | |
-|---|---|---|---|
+| figure | floor | before | after | goal | |
+|---|---|---|---|---|---|
 """ + "\n".join(rows) + """
 
-How each is measured:
+What is timed:
 
-- *Start to first frame*: `bench/measure.sh` times ten `valomir --screenshot` runs (start,
-  load the start scene, one second of game time, draw, write a PNG) and reads the window's
-  own "first frame shown" log line under Xvfb.
-- *Frame of a screen*: `valomir_bench` `BM_ScreenFrame/<scene>` loads the scene with the
-  real assets, lets it settle for 2 s of game time, then times one 1/60 s frame plus a
-  forced full redraw (CPU time). An idle screen does not redraw at all; this is the cost
-  when something moves.
-- *Idle CPU*: the window under Xvfb after its opening animations, over 5 s (`measure.sh`).
-- *Peak memory of a whole game*: maximum resident set of a driver run of ten questions
-  with a frame drawn after each (`/usr/bin/time -v`).
-- *Preference write*: `BM_SqlitePrefStoreSetInt`, wall time of one committed write.
-- *Draws*: `BM_OfflineDraw` and `BM_LiveDraw` (the latter against
-  `amazon_standin_server` on the loopback, in its normal mode).
-
-Raw output of `bench/measure.sh`:
-
-```
-""" + measure.strip() + """
-```
+- *Launch to first frame*: `bench/whole.py` starts one Xvfb server, then alternates, 15
+  times, the floor `bench_floor_window` (an SDL window with the software renderer showing
+  one PNG and one text line, linked with the same SDL libraries) and each build of the
+  game. The time runs from just before the program is started to the CLOCK_MONOTONIC
+  instant the program itself logs right after presenting its first frame ("first frame
+  shown ... at monotonic N ns"); a build that logs no such instant is timed to the moment
+  its first-frame line reaches the harness. Nothing of the PNG writing is in it.
+- *`--version`*: start, dynamic linking and exit of `valomir --version`, against
+  `bench_floor_noop` (does nothing, linked like the window floor); 30 runs each.
+- *Full redraw*: `valomir_bench` `BM_ScreenFrame/<scene>` loads the scene with the real
+  assets, lets it settle for 2 s of game time, then times one 1/60 s frame plus a forced
+  full redraw with the software renderer (CPU time, 5 repetitions). The floor
+  `BM_MemcpyFloor` copies one 720 x 1280 x 4 picture, in the same benchmark run as the
+  current build.
+- *Idle*: context switches of every thread of the process (voluntary and not) and its CPU
+  time (schedstat), over 5 s starting 6 s after launch, twice; floor: the window floor
+  blocked on its event queue.
+- *Memory*: one driver run plays the games one after the other (start screen, category,
+  ten answered questions, summary); resident memory (VmRSS) after each game and the peak
+  (VmHWM) at the end.
+- *Lists*: a copy of the assets whose English list has 100,000 lines (the shipped lines,
+  then random shipped lines); driver runs of 7 whole games with each list, each game timed
+  from its first request to its last answer; the first game of a run, which also waits
+  for the list's one-time load, is shown apart.
 """
 open(out, "w").write(text)
 PY

@@ -13,8 +13,10 @@ spread) on stdout; bench/report.sh turns it into bench/README.md.
             the start screen, 6 s after launch, over 5 s; floor: bench_floor_window --wait.
   soak      N whole games in one driver run, the categories in turn; resident memory after
             every game and the peak (VmHWM).
-  list      wall time of a driver run of three whole games with the shipped list and with
-            a list of 100,000 lines (same categories, generated), median of the runs.
+  list      whole games through the driver with the shipped list and with a list of
+            100,000 lines (the shipped lines repeated, same categories): each game of a
+            run of 7 timed from its first request to its last answer; the first game of a
+            run (which also waits for the list's one-time load) apart.
 
 Usage: bench/whole.py --build LABEL=DIR [--build LABEL=DIR ...] --floors DIR
                       [--reps N] [--games N] [--only start,version,idle,soak,list]
@@ -198,15 +200,23 @@ def soak(exe, games, categories):
             "games": games}
 
 
-def big_assets(lines):
-    """An assets folder like the shipped one, with a product list of `lines` lines whose
+def assets_of(exe):
+    out = subprocess.run([exe, "--paths"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("assets folder:"):
+            return line.split(":", 1)[1].strip()
+    return ASSETS
+
+
+def big_assets(lines, assets):
+    """An assets folder like `assets`, with a product list of `lines` lines whose
     categories follow the shipped list's mix (pictures and keys of real products, so every
     drawn product has its picture)."""
     d = tempfile.mkdtemp()
-    for name in os.listdir(ASSETS):
+    for name in os.listdir(assets):
         if name != "LlistaEN.txt":
-            os.symlink(os.path.join(ASSETS, name), os.path.join(d, name))
-    shipped = [l for l in open(os.path.join(ASSETS, "LlistaEN.txt"), encoding="utf-8").read().splitlines()
+            os.symlink(os.path.join(assets, name), os.path.join(d, name))
+    shipped = [l for l in open(os.path.join(assets, "LlistaEN.txt"), encoding="utf-8").read().splitlines()
                if l.strip()]
     rnd = random.Random(5)
     with open(os.path.join(d, "LlistaEN.txt"), "w", encoding="utf-8") as f:
@@ -217,17 +227,31 @@ def big_assets(lines):
 
 
 def timed_games(exe, assets, categories):
+    """Wall time in ms of each whole game of one driver run, from sending its requests to
+    reading its last answer; None for a game that did not reach the summary."""
     work = tempfile.mkdtemp()
     env = dict(os.environ, HOME=work, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     env.pop("VALOMIR_ASSETS", None)
-    script = "".join(whole_game(c) for c in categories) + request(cmd="quit")
-    t0 = time.monotonic_ns()
-    r = subprocess.run(drive_cmd(exe, os.path.join(work, "data"), assets), input=script, env=env,
-                       capture_output=True, text=True)
-    ms = (time.monotonic_ns() - t0) / 1e6
-    shutil.rmtree(work, ignore_errors=True)
-    ok = r.stdout.count('"scene":"FinishScene"') == len(categories)
-    return ms if ok else None
+    p = subprocess.Popen(drive_cmd(exe, os.path.join(work, "data"), assets), env=env,
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True, bufsize=1)
+    times = []
+    try:
+        for c in categories:
+            script = whole_game(c)
+            t0 = time.monotonic_ns()
+            p.stdin.write(script)
+            p.stdin.flush()
+            last = None
+            for _ in range(script.count("\n")):
+                last = p.stdout.readline()
+            ms = (time.monotonic_ns() - t0) / 1e6
+            times.append(ms if last and json.loads(last).get("scene") == "FinishScene" else None)
+    finally:
+        p.kill()
+        p.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    return times
 
 
 def main():
@@ -245,7 +269,8 @@ def main():
     picture = os.path.join(ASSETS, "images", sorted(os.listdir(os.path.join(ASSETS, "images")))[0])
     font = os.path.join(ASSETS, "fonts", "DejaVuSans.ttf")
     out = {"builds": [b[0] for b in builds], "reps": a.reps}
-    categories = list(range(1, 21))
+    # The categories the select screen offers a button for.
+    categories = [2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 15, 16, 17, 18]
 
     xvfb = Xvfb() if only & {"start", "idle"} else None
     home = tempfile.mkdtemp()
@@ -300,21 +325,23 @@ def main():
                            for label, d in builds}
             print("whole: soak done", file=sys.stderr)
         if "list" in only:
-            big = big_assets(100_000)
+            # Each game of a driver run is timed on its own; the first game of a run also
+            # waits for the list's one-time load and is left out.
+            bigs = {label: big_assets(100_000, assets_of(os.path.join(d, "valomir"))) for label, d in builds}
             try:
-                cats = [2, 9, 18]
-                runs = {}
-                for label, d in builds:
-                    runs[label + "/shipped"] = []
-                    runs[label + "/100000"] = []
-                for _ in range(max(3, a.reps // 3)):
+                cats = [2, 9, 18, 3, 12, 16, 5]
+                raw = {}
+                for _ in range(max(3, a.reps // 5)):
                     for label, d in builds:
                         exe = os.path.join(d, "valomir")
-                        runs[label + "/shipped"].append(timed_games(exe, None, cats))
-                        runs[label + "/100000"].append(timed_games(exe, big, cats))
-                out["list"] = {k: summary([x for x in v if x is not None]) for k, v in runs.items()}
+                        for kind, assets in [("shipped", None), ("100000", bigs[label])]:
+                            t = timed_games(exe, assets, cats)
+                            raw.setdefault(f"{label}/{kind}/first", []).extend(x for x in t[:1] if x)
+                            raw.setdefault(f"{label}/{kind}/game", []).extend(x for x in t[1:] if x)
+                out["list"] = {k: summary(v) for k, v in raw.items()}
             finally:
-                shutil.rmtree(big, ignore_errors=True)
+                for b in bigs.values():
+                    shutil.rmtree(b, ignore_errors=True)
             print("whole: list done", file=sys.stderr)
     finally:
         if xvfb:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "catalogue/ListIndex.h"
 #include "catalogue/ProductTitles.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
@@ -84,10 +85,20 @@ struct ProductList {
   std::vector<std::string> loadedFile;
   std::string fileName;
   std::string fileNameLoaded;
+  ListIndex index;  // of loadedFile
 };
 
 ProductList& productList() {
   return engine::session().get<ProductList>();
+}
+
+// The index of the loaded lines, built again when they are not the ones it was made from
+// (a new load, or lines set by hand).
+const ListIndex& indexed() {
+  ProductList& list = productList();
+  if (!list.index.matches(list.loadedFile))
+    list.index.build(list.loadedFile, ReadFromResources::isValidLine);
+  return list.index;
 }
 
 }  // namespace
@@ -133,48 +144,43 @@ void ReadFromResources::Load() {
       assetWarning(fileName() + ": " + std::to_string(faults - kNamedFaults) +
                    " more bad lines skipped");
   }
+  productList().index.build(loadedFile(), isValidLine);
   fileNameLoaded() = fileName();
 }
 
 std::vector<std::string> ReadFromResources::getItemsCategori(int categori) {
   Load();
-  std::string wanted = std::to_string(categori);
+  const ListIndex& index = indexed();
   std::vector<std::string> lines;
-  for (const std::string& line : loadedFile()) {
-    if (!isValidLine(line)) continue;
-    if (categori == 0 || splitTabs(line)[0] == wanted) lines.push_back(line);
-  }
+  for (std::uint32_t r : index.inCategory(categori))
+    lines.push_back(loadedFile()[index.records()[r].line]);
   return lines;
 }
 
 std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::string, 10>& premis) {
   int categori = GamePref::getCategory();
-  auto unplayed = [&](const std::vector<std::string>& lines) {
-    std::vector<const std::string*> left;
-    for (const std::string& line : lines) {
-      std::string key = productKey(line);
-      bool played = false;
-      for (const std::string& p : premis) played = played || (!p.empty() && p == key);
-      if (!played) left.push_back(&line);
-    }
-    return left;
-  };
+  Load();
+  const ListIndex& index = indexed();
   // Drawing among the lines not yet played is the same as drawing among all lines and
-  // drawing again on a played one, but it ends even when nothing is left.
-  std::vector<std::string> lines = getItemsCategori(categori);
-  std::vector<const std::string*> left = unplayed(lines);
-  if (left.empty() && categori != 0) {
+  // drawing again on a played one, but it ends even when nothing is left. The index counts
+  // and finds the unplayed ones without walking the list.
+  int pool = categori;
+  long left = 0;
+  index.pick(pool, premis, -1, left);
+  if (left == 0 && categori != 0) {
     assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName() +
                  ", drawing from all categories");
-    lines = getItemsCategori(0);
-    left = unplayed(lines);
+    pool = 0;
+    index.pick(pool, premis, -1, left);
   }
-  if (left.empty()) {
+  if (left == 0) {
     assetError("no product left to draw in " + fileName());
     return std::nullopt;
   }
-  int index = engine::context().random->range(0, static_cast<int>(left.size()));
-  return itemFromLine(*left[index], categori);
+  const int n = engine::context().random->range(0, static_cast<int>(left));
+  const long record = index.pick(pool, premis, n, left);
+  if (record < 0) return std::nullopt;
+  return itemFromLine(loadedFile()[index.records()[record].line], categori);
 }
 
 std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {

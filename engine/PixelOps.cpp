@@ -249,22 +249,23 @@ void opaqueFill(SDL_Surface* s, const Rect& area, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void blendFill(SDL_Surface* s, const Rect& area, Uint8 r, Uint8 g, Uint8 b, Uint8 alpha) {
-  const Uint32 a = alpha;
-  const Uint32 inv = 255 - a;
-  const Uint32 sr = r * a, sg = g * a, sb = b * a;
+  const std::uint32_t a = alpha;
+  const std::uint32_t src =
+      (a << 24) | scalePixel((std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b, a);
   auto* base = static_cast<Uint8*>(s->pixels);
+  const int n = area.x1 - area.x0;
   for (int y = area.y0; y < area.y1; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * s->pitch);
-    for (int x = area.x0; x < area.x1; ++x) {
-      const Uint32 d = row[x];
-      // x / 255 as (x + 128) * 257 >> 16, exact for the products that occur here.
-      auto mix = [&](Uint32 sc, Uint32 dc) {
-        const Uint32 v = sc + dc * inv + 128;
-        return (v + (v >> 8)) >> 8;
-      };
-      row[x] = 0xFF000000u | (mix(sr, (d >> 16) & 0xFF) << 16) | (mix(sg, (d >> 8) & 0xFF) << 8) |
-               mix(sb, d & 0xFF);
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(y) * s->pitch) + area.x0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i s4 = _mm_set1_epi32(static_cast<int>(src));
+    for (; i + 4 <= n; i += 4) {
+      auto* d = reinterpret_cast<__m128i*>(row + i);
+      _mm_storeu_si128(d, over4(s4, _mm_loadu_si128(d)));
     }
+#endif
+    for (; i < n; ++i) row[i] = src + scalePixel(row[i], 255 - a);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -125,7 +126,12 @@ std::optional<std::string> FileResources::text(const std::string& name) {
 SpritePtr FileResources::sprite(const std::string& name) {
   {
     std::lock_guard lock(mutex_);
-    if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (missing_.count(name)) return nullptr;
+    if (const auto it = sprites_.find(name); it != sprites_.end())
+      if (SpritePtr alive = it->second.lock()) {
+        keepRecent(alive);
+        return alive;
+      }
   }
   SpritePtr loaded;
   if (const auto file = find(name, kSpriteExts)) {
@@ -138,8 +144,26 @@ SpritePtr FileResources::sprite(const std::string& name) {
     }
   }
   std::lock_guard lock(mutex_);
+  if (!loaded) {
+    missing_.insert(name);
+    return nullptr;
+  }
   // Another thread may have loaded it meanwhile; the first one stays so callers share it.
-  return sprites_.emplace(name, loaded).first->second;
+  std::weak_ptr<const Sprite>& slot = sprites_[name];
+  if (SpritePtr first = slot.lock()) loaded = first;
+  slot = loaded;
+  keepRecent(loaded);
+  // Names whose pictures were all freed go too, so the map does not grow either.
+  if (sprites_.size() > 4 * kRecentSprites)
+    std::erase_if(sprites_, [](const auto& entry) { return entry.second.expired(); });
+  return loaded;
+}
+
+void FileResources::keepRecent(const SpritePtr& sprite) {
+  if (const auto it = std::find(recent_.begin(), recent_.end(), sprite); it != recent_.end())
+    recent_.erase(it);
+  recent_.push_back(sprite);
+  if (recent_.size() > kRecentSprites) recent_.pop_front();
 }
 
 SoundPtr FileResources::sound(const std::string& name) {

@@ -3,11 +3,13 @@
 // A missing resource is reported as absent (null / nullopt), never thrown.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/ImageData.h"
@@ -69,8 +71,15 @@ class FileResources : public Resources {
   std::filesystem::path root_;
   Log& log_;
   std::map<std::string, std::string> aliases_;
+  // Pictures are shared while anyone holds them, and the most recently asked for are kept
+  // a while longer; the others are freed, so a long session's product pictures do not
+  // pile up. Names without a picture are remembered so the disk is not asked again.
+  static constexpr std::size_t kRecentSprites = 32;
   std::mutex mutex_;
-  std::map<std::string, SpritePtr> sprites_;
+  std::map<std::string, std::weak_ptr<const Sprite>> sprites_;
+  std::deque<SpritePtr> recent_;
+  std::set<std::string> missing_;
+  void keepRecent(const SpritePtr& sprite);
 };
 
 }  // namespace engine

@@ -48,6 +48,14 @@ long long millisSinceProcessStart() {
   return static_cast<long long>((now.tv_sec + now.tv_nsec / 1e9 - started) * 1000);
 }
 
+// CLOCK_MONOTONIC in nanoseconds: a launcher that notes the same clock before starting the
+// game reads the exact start-to-first-frame time from the log line.
+long long monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 }  // namespace
 
 Window::Window(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {}
@@ -275,7 +283,7 @@ void Window::tick(double t) {
       if (++stats_.draws == 1)
         logLine(engine_, LogLevel::Info,
                 "Window: first frame shown " + std::to_string(millisSinceProcessStart()) +
-                    " ms after start");
+                    " ms after start (at monotonic " + std::to_string(monotonicNanos()) + " ns)");
       drew = true;
     }
     engine_.clearRedraw();

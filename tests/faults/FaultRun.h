@@ -25,13 +25,13 @@ inline std::string request(const json& r) {
 // A whole game of mode 1 as a player plays it: the start screen, key 1 for the mode, a
 // category, then ten questions (type a digit, submit, wait out the reveal, go on). Ends
 // with a "scene" request, on the summary when all went well.
-inline std::string wholeGame() {
-  std::string s = request({{"cmd", "load"}, {"scene", "MainScene"}}) +
-                  request({{"cmd", "advance"}, {"seconds", 0.5}}) +
-                  request({{"cmd", "key"}, {"key", "1"}}) +
-                  request({{"cmd", "advance"}, {"seconds", 0.5}}) +
-                  request({{"cmd", "click"}, {"name", "ButtonCategory2"}}) +
-                  request({{"cmd", "advance"}, {"seconds", 0.5}});
+inline std::string wholeGame(int category = 2) {
+  std::string s =
+      request({{"cmd", "load"}, {"scene", "MainScene"}}) +
+      request({{"cmd", "advance"}, {"seconds", 0.5}}) + request({{"cmd", "key"}, {"key", "1"}}) +
+      request({{"cmd", "advance"}, {"seconds", 0.5}}) +
+      request({{"cmd", "click"}, {"name", "ButtonCategory" + std::to_string(category)}}) +
+      request({{"cmd", "advance"}, {"seconds", 0.5}});
   for (int q = 0; q < 10; ++q) {
     s += request({{"cmd", "advance"}, {"seconds", 0.7}});
     s += request({{"cmd", "key"}, {"key", "1"}});

@@ -230,10 +230,14 @@ class LiveChild {
     }
   }
   // Resident memory of the child in kB (VmRSS), -1 when it cannot be read.
-  long residentKb() const {
+  long residentKb() const { return statusKb("VmRSS:"); }
+  // The most it was resident so far, in kB.
+  long peakResidentKb() const { return statusKb("VmHWM:"); }
+  // A "<field> <n> kB" line of the child's status, -1 when absent.
+  long statusKb(const std::string& field) const {
     std::istringstream status(slurp("/proc/" + std::to_string(pid_) + "/status"));
     for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+      if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return -1;
   }
   // Closes stdin and waits for the exit code (-1 if killed or after `seconds`).
