@@ -24,7 +24,7 @@ namespace {
 thread_local const AmazonWebService::DrawScope* currentScope = nullptr;
 
 const std::vector<engine::XmlNamespace>& namespaces() {
-  // Never destroyed: a draw abandoned at exit may still read it while statics go away.
+  // Never destroyed, so no draw can meet it half gone, whatever the order statics go in.
   static const auto* ns = new std::vector<engine::XmlNamespace>{{"a", AmazonWebService::NAMESPACE}};
   return *ns;
 }

@@ -3,6 +3,7 @@
 // and a button's click wiring as the file wrote it.
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/Button.h"
 #include "engine/NullBinder.h"

@@ -3,10 +3,12 @@
 #include "engine/Settings.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
 
@@ -105,6 +107,44 @@ bool readSmallFile(const std::filesystem::path& file, std::string& text, std::st
 
 }  // namespace
 
+Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+Settings::Settings(const Settings& other)
+    : values_(std::make_unique<nlohmann::json>(*other.values_)) {}
+Settings::Settings(Settings&& other) noexcept : Settings() {
+  values_.swap(other.values_);
+}
+Settings& Settings::operator=(const Settings& other) {
+  if (this != &other) *values_ = *other.values_;
+  return *this;
+}
+Settings& Settings::operator=(Settings&& other) noexcept {
+  values_.swap(other.values_);
+  return *this;
+}
+Settings::~Settings() = default;
+
+void Settings::set(const std::string& key, const nlohmann::json& value) {
+  (*values_)[key] = value;
+}
+void Settings::set(const std::string& key, const std::string& value) {
+  (*values_)[key] = value;
+}
+void Settings::set(const std::string& key, const char* value) {
+  (*values_)[key] = std::string(value);
+}
+void Settings::set(const std::string& key, bool value) {
+  (*values_)[key] = value;
+}
+void Settings::set(const std::string& key, int value) {
+  (*values_)[key] = value;
+}
+void Settings::set(const std::string& key, long long value) {
+  (*values_)[key] = value;
+}
+void Settings::set(const std::string& key, double value) {
+  (*values_)[key] = value;
+}
+
 Settings Settings::load(const std::filesystem::path& file, Log& log) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return Settings{};
@@ -142,15 +182,22 @@ Settings Settings::fromJson(const nlohmann::json& object, Log& log) {
     log.warn("settings: not a JSON object");
     return settings;
   }
+  bool secret = false;
   for (const auto& [key, value] : object.items()) {
-    if (isSecretKey(key) && value.is_string()) log.addSecret(value.get<std::string>());
+    if (!isSecretKey(key) || !value.is_string()) continue;
+    log.addSecret(value.get<std::string>());
+    secret = secret || !value.get<std::string>().empty();
   }
-  settings.values_ = object;
+  // A core file would hold the secret in the clear: once one is loaded the process makes
+  // none (and other users' tools cannot read its memory).
+  if (secret && ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+    log.warn("settings: core dumps could not be turned off");
+  *settings.values_ = object;
   std::string dropped;
   for (const Rule& rule : kRules) {
-    const auto it = settings.values_.find(rule.key);
-    if (it == settings.values_.end() || fits(rule, *it)) continue;
-    settings.values_.erase(it);
+    const auto it = settings.values_->find(rule.key);
+    if (it == settings.values_->end() || fits(rule, *it)) continue;
+    settings.values_->erase(it);
     dropped += (dropped.empty() ? "" : ", ") + std::string(rule.key);
   }
   // Names only: a value may be a secret.
@@ -160,18 +207,18 @@ Settings Settings::fromJson(const nlohmann::json& object, Log& log) {
 }
 
 std::string Settings::getString(const std::string& key, const std::string& def) const {
-  const auto it = values_.find(key);
-  return it != values_.end() && it->is_string() ? it->get<std::string>() : def;
+  const auto it = values_->find(key);
+  return it != values_->end() && it->is_string() ? it->get<std::string>() : def;
 }
 
 bool Settings::getBool(const std::string& key, bool def) const {
-  const auto it = values_.find(key);
-  return it != values_.end() && it->is_boolean() ? it->get<bool>() : def;
+  const auto it = values_->find(key);
+  return it != values_->end() && it->is_boolean() ? it->get<bool>() : def;
 }
 
 long long Settings::getInt(const std::string& key, long long def) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return def;
+  const auto it = values_->find(key);
+  if (it == values_->end()) return def;
   if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<long long>();
   if (it->is_number_unsigned()) {
     const auto v = it->get<unsigned long long>();
@@ -181,7 +228,7 @@ long long Settings::getInt(const std::string& key, long long def) const {
 }
 
 bool Settings::has(const std::string& key) const {
-  return values_.contains(key);
+  return values_->contains(key);
 }
 
 bool Settings::isCheckedKey(const std::string& key) {

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -14,7 +15,12 @@ class Log;
 
 class Settings {
  public:
-  Settings() = default;
+  Settings();
+  Settings(const Settings& other);
+  Settings(Settings&& other) noexcept;
+  Settings& operator=(const Settings& other);
+  Settings& operator=(Settings&& other) noexcept;
+  ~Settings();
   // Reads `file`; a missing file gives empty settings silently; a malformed one, one that
   // is not a regular file or that the JSON reader cannot hold (1e400) gives empty settings
   // and one log line. Values of secret keys are passed to log.addSecret().
@@ -30,7 +36,13 @@ class Settings {
   // Whether the key is present.
   bool has(const std::string& key) const;
   // Sets a value at run time (tests and command-line overrides).
-  void set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
+  void set(const std::string& key, const nlohmann::json& value);
+  void set(const std::string& key, const std::string& value);
+  void set(const std::string& key, const char* value);
+  void set(const std::string& key, bool value);
+  void set(const std::string& key, int value);
+  void set(const std::string& key, long long value);
+  void set(const std::string& key, double value);
   // Whether a key holds a secret: secretKey, publicKey, and any key ending in "Secret",
   // "secret", "Key" or "Password".
   static bool isSecretKey(const std::string& key);
@@ -39,7 +51,9 @@ class Settings {
   static bool isCheckedKey(const std::string& key);
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  // The JSON object of the settings; held by pointer so that this header needs only the
+  // JSON library's declarations. Never null.
+  std::unique_ptr<nlohmann::json> values_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/WindowScreen.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kDefaultWidth = 450;
 constexpr int kDefaultHeight = 800;
+// How long an otherwise idle window sleeps while saved values wait to be written again.
+constexpr int kPendingRetryWaitMs = 500;
 
 void logLine(Engine& engine, LogLevel level, const std::string& line) {
   if (Log* log = engine.ctx().log) log->write(level, line);
@@ -305,6 +308,9 @@ int Window::run() {
       const double wait = last_ + kFrameSeconds - now();
       got = wait > 0.001 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))
                          : SDL_PollEvent(&e);
+    } else if (PrefStore* prefs = engine_.ctx().prefs; prefs && prefs->pendingCount() > 0) {
+      // Saved values wait for a retry, which the frames drive: wake for it now and then.
+      got = SDL_WaitEventTimeout(&e, kPendingRetryWaitMs);
     } else {
       // Nothing moves, counts down or waits: asleep until the next input.
       got = SDL_WaitEvent(&e);

@@ -3,6 +3,8 @@
 // handler destroyed later is reported, not called through freed memory.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "EngineFixture.h"
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"

@@ -4,6 +4,8 @@
 // handles, and the pointer routing that keeps the pressed and hovered buttons as handles.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "EngineFixture.h"
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"

@@ -2,6 +2,7 @@
 // the object and the field, the old scene kept), templates, and fields back to JSON.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "EngineFixture.h"

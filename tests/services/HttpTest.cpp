@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "engine/Http.h"
@@ -26,6 +27,11 @@ class LocalServer : public testing::Test {
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("nope", "text/plain");
+    });
+    server_.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 503;
+      res.set_header("Retry-After", "7");
+      res.set_content("busy", "text/plain");
     });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 100 && !stopping_; ++i)
@@ -173,4 +179,53 @@ TEST_F(LocalServer, PendingRequestEndsAndDroppingOneDoesNotWait) {
   slow.reset();
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
   // http_ outlives the dropped request: its destructor waits for it at the end of the test.
+}
+
+TEST_F(LocalServer, AStopRequestEndsARequestAtOnceWhateverItWaitsFor) {
+  // /slow answers after 3 s; the request is stopped after 100 ms, from another thread.
+  for (const char* path : {"/slow", "/ok"}) {
+    std::stop_source stop;
+    engine::HttpOptions options;
+    options.stop = stop.get_token();
+    if (std::string(path) == "/ok") stop.request_stop();  // stopped before it starts
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      stop.request_stop();
+    });
+    const auto start = Clock::now();
+    const auto r = http_.get(url(path), options);
+    const auto took = Clock::now() - start;
+    stopper.join();
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_TRUE(r.cancelled) << path;
+    EXPECT_TRUE(r.body.empty()) << path;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << path;
+  }
+  // An unstopped token changes nothing.
+  std::stop_source unused;
+  engine::HttpOptions options;
+  options.stop = unused.get_token();
+  const auto r = http_.get(url("/ok"), options);
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(r.body, "hello");
+}
+
+TEST_F(LocalServer, AClientThatGoesStopsItsRequestsInsteadOfWaitingForThem) {
+  auto client = std::make_unique<engine::CurlHttp>();
+  engine::HttpResponse response;
+  std::thread request([&] { response = client->get(url("/slow")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  const auto start = Clock::now();
+  client.reset();  // waits only for the stopped request to return
+  request.join();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(response.cancelled);
+}
+
+TEST_F(LocalServer, RetryAfterIsReadFromTheAnswer) {
+  const auto r = http_.get(url("/busy"));
+  EXPECT_EQ(r.status, 503);
+  EXPECT_EQ(r.retryAfterSeconds, 7);
+  EXPECT_EQ(http_.get(url("/ok")).retryAfterSeconds, -1);
 }
