@@ -17,6 +17,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/WindowScreen.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ bool Window::open(const WindowOptions& options) {
     logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
@@ -157,7 +159,12 @@ std::string Window::keyName(int keycode, int scancode) {
   if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER || keycode == SDLK_RETURN2)
     return "Return";
   if (keycode == SDLK_BACKSPACE || keycode == SDLK_KP_BACKSPACE) return "Backspace";
-  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL) return ".";
+  // The decimal point, whichever of the keys a layout uses for it (a comma in Spanish).
+  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL ||
+      keycode == SDLK_COMMA || keycode == SDLK_KP_COMMA)
+    return ".";
+  if (keycode == SDLK_TAB || keycode == SDLK_KP_TAB) return "Tab";
+  if (keycode == SDLK_MENU || keycode == SDLK_APPLICATION) return "Menu";
   if (keycode == SDLK_LEFT) return "Left";
   if (keycode == SDLK_RIGHT) return "Right";
   if (keycode == SDLK_UP) return "Up";
@@ -197,6 +204,15 @@ void Window::handleEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // A window manager keeps to the minimum size; without one (or with one that lets
+        // it go), the window is put back to it. The next frame fits the picture anew.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
+          int w = 0, h = 0;
+          SDL_GetWindowSize(window_, &w, &h);
+          if (w < Screen::kMinWidth || h < Screen::kMinHeight)
+            SDL_SetWindowSize(window_, std::max(w, Screen::kMinWidth),
+                              std::max(h, Screen::kMinHeight));
+        }
         forceDraw_ = true;
       }
       break;
@@ -248,11 +264,12 @@ void Window::handleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: {
-      const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
+      std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
       if (name.empty()) break;
+      if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "Shift+Tab";
       // Holding a key repeats only what makes sense to repeat.
       if (e.key.repeat && name != "Backspace" && name != "Left" && name != "Right" &&
-          name != "Up" && name != "Down")
+          name != "Up" && name != "Down" && name != "Tab" && name != "Shift+Tab")
         break;
       engine_.keyPressed(KeyEvent{name});
       break;
