@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/SceneLoader.h"
+#include "engine/Screen.h"
 #include "engine/Text.h"
 
 namespace valomir {
@@ -68,8 +70,9 @@ const std::string* textArg(const json& req, const char* key, std::string& error)
 }
 
 bool isDriverKey(const std::string& key) {
-  static const char* const kNamed[] = {"Escape", "Return", "Backspace", ".",
-                                       "Left",   "Right",  "Up",        "Down"};
+  static const char* const kNamed[] = {"Escape", "Return",    "Backspace", ".",
+                                       "Left",   "Right",     "Up",        "Down",
+                                       "Tab",    "Shift+Tab", "Menu"};
   for (const char* k : kNamed) {
     if (key == k) return true;
   }
@@ -136,6 +139,7 @@ Answer Driver::handle(const json& request) {
     if (cmd == "delpref") return cmdDelPref(request);
     if (cmd == "log") return cmdLog();
     if (cmd == "screenshot") return cmdScreenshot(request);
+    if (cmd == "resize") return cmdResize(request);
     if (cmd == "quit") {
       quit_ = true;
       return okAnswer();
@@ -188,7 +192,37 @@ int Driver::run(std::istream& in, std::ostream& out) {
 }
 
 Answer Driver::cmdScene() {
-  return {{"ok", true}, {"scene", ctx_.engine->sceneName()}};
+  return {{"ok", true},
+          {"scene", ctx_.engine->sceneName()},
+          {"quitRequested", ctx_.engine->quitRequested()}};
+}
+
+Answer Driver::cmdResize(const json& req) {
+  auto side = [&](const char* key, int& out, std::string& error) {
+    auto it = req.find(key);
+    if (it == req.end()) {
+      error = std::string("missing \"") + key + "\"";
+      return false;
+    }
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 1 ||
+        it->get<std::int64_t>() > engine::Screen::kMaxSide) {
+      error = std::string("\"") + key + "\" must be a whole number from 1 to " +
+              std::to_string(engine::Screen::kMaxSide);
+      return false;
+    }
+    out = static_cast<int>(it->get<std::int64_t>());
+    return true;
+  };
+  std::string error;
+  int w = 0, h = 0;
+  if (!side("width", w, error) || !side("height", h, error)) return fail(error);
+  if (!ctx_.screen) return fail("no screen");
+  // As a window does: never below the smallest legible size, then one frame fits the picture.
+  ctx_.screen->setSize(std::max(w, engine::Screen::kMinWidth),
+                       std::max(h, engine::Screen::kMinHeight));
+  ctx_.engine->requestRedraw();
+  ctx_.engine->frame(0.0);
+  return {{"ok", true}, {"width", ctx_.screen->width()}, {"height", ctx_.screen->height()}};
 }
 
 Answer Driver::cmdLoad(const json& req) {
@@ -254,6 +288,9 @@ Answer Driver::cmdKey(const json& req) {
   if (!key) return fail(error);
   std::string k = *key;
   if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') k[0] = static_cast<char>(k[0] - 'a' + 'A');
+  // A comma is the decimal point of most of the game's languages: the window types it as
+  // the point too.
+  if (k == ",") k = ".";
   if (!isDriverKey(k)) return fail("unknown key \"" + *key + "\"");
   ctx_.engine->keyPressed(engine::KeyEvent{k});
   return okAnswer();

@@ -1,7 +1,7 @@
 // The headless driver: plays the real game without a window, one JSON request per input
 // line, one JSON answer per output line. End-to-end tests and performance runs talk to
 // the game only through this, so the protocol is kept stable:
-//   {"cmd":"scene"}                               {"ok":true,"scene":"MainScene"}
+//   {"cmd":"scene"}                     {"ok":true,"scene":"MainScene","quitRequested":false}
 //   {"cmd":"load","scene":N}                      opens a scene at once
 //   {"cmd":"advance","seconds":S}                 frames of 1/60 s until S seconds passed
 //   {"cmd":"click","name":N} / {"path":P}         presses a button, runs no frame
@@ -13,6 +13,8 @@
 //   {"cmd":"setpref","key":K,"int"|"float"|"string":V}, {"cmd":"delpref","key":K}
 //   {"cmd":"log"}                                 log lines since the last call
 //   {"cmd":"screenshot","file":F}                 the drawn frame as PNG
+//   {"cmd":"resize","width":W,"height":H}         the screen takes that size (as a window
+//                                                 resize: kept to the minimum, one frame)
 //   {"cmd":"quit"}                                ends the run
 // Every failure is {"ok":false,"error":"<why>"} and the driver goes on.
 #pragma once
@@ -71,6 +73,7 @@ class Driver {
   Answer cmdDelPref(const nlohmann::json& req);
   Answer cmdLog();
   Answer cmdScreenshot(const nlohmann::json& req);
+  Answer cmdResize(const nlohmann::json& req);
   // The object a request names by "name" or "path"; null with `error` set when none.
   engine::GameObject* target(const nlohmann::json& req, std::string& error) const;
 

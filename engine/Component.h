@@ -18,7 +18,8 @@ class FieldBinder;
 struct Context;
 class Engine;
 
-// A key press that reaches the screen: "Escape", "Return", "Backspace", "0".."9", ".",
+// A key press that reaches the screen: "Escape", "Return", "Backspace", "Tab", "Shift+Tab",
+// "Menu", "0".."9", "." (also typed by the comma keys),
 // "Left", "Right", "Up", "Down", or an upper-case letter "A".."Z".
 struct KeyEvent {
   std::string key;

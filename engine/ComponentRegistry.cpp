@@ -4,6 +4,7 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/FocusLayer.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
 #include "engine/ScrollRect.h"
@@ -34,6 +35,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<SoundPlayer>();
   registry.add<ScrollRect>();
   registry.add<Camera>();
+  registry.add<FocusLayer>();
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void liveComponents(GameObject& root, std::vector<Component*>& out) {
 
 // ---- construction ---------------------------------------------------------------------
 
-Engine::Engine(Context& ctx) : impl_(std::make_unique<Impl>()), ctx_(ctx) {
+Engine::Engine(Context& ctx) : impl_(std::make_unique<Impl>(*this)), ctx_(ctx) {
   ctx_.engine = this;
   if (!ctx_.log) ctx_.log = &impl_->fallbackLog;
   if (!ctx_.gameClock) ctx_.gameClock = &impl_->fallbackClock;
@@ -86,6 +86,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   }
   m.pressed = m.hovered = nullptr;
   m.dragScroll = nullptr;
+  m.focus.reset();
   m.down = m.dragging = false;
   m.destroyObjects.clear();
   m.destroyComponents.clear();

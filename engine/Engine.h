@@ -19,6 +19,7 @@
 namespace engine {
 
 class Button;
+class Focus;
 class ScrollRect;
 
 // What the player used last: the game shows its key hints to keyboard players only.
@@ -67,7 +68,8 @@ class Engine {
   // Runs frames of `frameSeconds` until `seconds` of game time have passed.
   void advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
-  // Delivers a key to the live components of the scene in tree order.
+  // Delivers a key to the live components in tree order: those of the topmost modal layer
+  // when one is open, else the scene's (see Focus for what the layers and the ring take).
   void keyPressed(const KeyEvent& key);
   // Pointer in canvas units (origin at the centre, y up): press, move, release.
   void pointerDown(Vec2 canvasPoint);
@@ -86,7 +88,8 @@ class Engine {
   // Seconds the pointer has been held down, 0 when it is up (long presses).
   double pointerHeldSeconds() const;
   // The button a press at this canvas point would reach (topmost live interactable one, not
-  // hidden by a picture drawn above it that takes pointer events), or null.
+  // hidden by a picture drawn above it that takes pointer events, inside the topmost modal
+  // layer when one is open), or null.
   Button* buttonAt(Vec2 canvasPoint) const;
   // The topmost live scroll view under the point, or null.
   ScrollRect* scrollRectAt(Vec2 canvasPoint) const;
@@ -106,6 +109,9 @@ class Engine {
   // The game asked to quit (the back key on the start screen).
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+
+  // The modal layers open over the screen and the keyboard focus ring.
+  Focus& focus();
 
   // Calls `fn` for every component of the scene in tree order (live or not).
   void forEachComponent(const std::function<void(Component&)>& fn);

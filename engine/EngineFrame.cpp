@@ -30,7 +30,10 @@ void Engine::frame(double seconds) {
     runRoutines();
   }
   endOfFrame();
-  if (scene_) trackLayout();
+  if (scene_) {
+    m.focus.afterFrame();
+    trackLayout();
+  }
   // Writes the disk refused are tried again on their timer, from the main thread.
   if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
   m.inFrame = false;

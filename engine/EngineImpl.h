@@ -16,6 +16,7 @@
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Focus.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/ScrollRect.h"
@@ -23,6 +24,7 @@
 namespace engine {
 
 struct Engine::Impl {
+  explicit Impl(Engine& engine) : focus(engine) {}
   // Fallbacks, so that an engine built with a partial context still runs.
   Log fallbackLog;
   GameClock fallbackClock;
@@ -61,6 +63,8 @@ struct Engine::Impl {
   std::size_t layoutHash = 0;
 
   std::map<std::string, nlohmann::json> templates;  // parsed once, copied many times
+
+  Focus focus;  // the modal layers and the focus ring
 
   // Reused snapshot: an idle frame allocates nothing.
   std::vector<Component*> components;

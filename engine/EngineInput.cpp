@@ -1,7 +1,8 @@
 // Input dispatch: keys go to the live components in tree order until one takes them; the
 // pointer is routed to the topmost live button (press, drag, release, hover states) or to
-// the scroll view under it. Each entry point runs its handlers inside Impl::Busy, so a
-// scene switch asked for by a handler waits for the end of the next frame.
+// the scroll view under it. Both stay inside the topmost modal layer when one is open
+// (Focus: the layers, the ring, and the keys no component took). Each entry point runs its handlers
+// inside Impl::Busy, so a scene switch asked for by a handler waits for the end of the next frame.
 // Sections: keys, hit tests, pointer, direct clicks.
 #include <cmath>
 
@@ -19,14 +20,21 @@ void Engine::keyPressed(const KeyEvent& key) {
   if (key.key != "Escape") lastInput_ = InputKind::Key;
   if (!scene_) return;
   Impl::Busy busy(*impl_);
+  Focus& focus = impl_->focus;
+  if (focus.keyBefore(key)) return;
   std::vector<Component*> comps;
-  liveComponents(scene_->root(), comps);
+  if (GameObject* scope = focus.scope()) liveComponents(*scope, comps);
+  bool handled = false;
   for (Component* c : comps) {
     if (!c->enabledCalled_ || c->destroyRequested_) continue;
-    bool handled = false;
     Lifecycle::call(*c, "onKey", [&] { handled = c->onKey(key); });
     if (handled) break;
   }
+  if (!handled) focus.keyAfter(key);
+}
+
+Focus& Engine::focus() {
+  return impl_->focus;
 }
 
 // ---- hit tests ------------------------------------------------------------------------
@@ -70,17 +78,19 @@ void scrollWalk(GameObject& o, Vec2 p, ScrollRect*& best) {
 }  // namespace
 
 Button* Engine::buttonAt(Vec2 p) const {
-  if (!scene_) return nullptr;
+  GameObject* scope = scene_ ? impl_->focus.scope() : nullptr;
+  if (!scope) return nullptr;
   Button* best = nullptr;
   bool blocked = false;
-  hitWalk(scene_->root(), p, best, blocked);
+  hitWalk(*scope, p, best, blocked);
   return blocked ? nullptr : best;
 }
 
 ScrollRect* Engine::scrollRectAt(Vec2 p) const {
-  if (!scene_) return nullptr;
+  GameObject* scope = scene_ ? impl_->focus.scope() : nullptr;
+  if (!scope) return nullptr;
   ScrollRect* best = nullptr;
-  scrollWalk(scene_->root(), p, best);
+  scrollWalk(*scope, p, best);
   return best;
 }
 
@@ -98,6 +108,22 @@ void Engine::pointerDown(Vec2 p) {
   lastInput_ = InputKind::Pointer;
   Impl& m = *impl_;
   Impl::Busy busy(m);
+  if (scene_ && m.focus.anyOpen()) {
+    // Inside the top layer is anything of it under the point: a button or its own panels.
+    Button* best = nullptr;
+    bool blocked = false;
+    hitWalk(*m.focus.scope(), p, best, blocked);
+    if (m.focus.pointerDownOutside(best || blocked)) {
+      m.down = true;  // the release that follows presses nothing
+      m.downTime = ctx_.gameClock->time();
+      m.pressed = nullptr;
+      m.dragScroll = nullptr;
+      m.dragging = false;
+      return;
+    }
+  } else {
+    m.focus.pointerDownOutside(true);
+  }
   m.down = true;
   m.downTime = ctx_.gameClock->time();
   m.lastPoint = p;

@@ -2,6 +2,7 @@
 // components' lifecycle in step through Lifecycle.
 #include "engine/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -90,6 +91,18 @@ int GameObject::siblingIndex() const {
   for (std::size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == this) return static_cast<int>(i);
   return -1;
+}
+
+void GameObject::setSiblingIndex(int index) {
+  const int from = siblingIndex();
+  if (!parent_ || from < 0) return;
+  auto& siblings = parent_->children_;
+  const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  if (to == from) return;
+  auto moved = std::move(siblings[static_cast<std::size_t>(from)]);
+  siblings.erase(siblings.begin() + from);
+  siblings.insert(siblings.begin() + to, std::move(moved));
+  parent_->markDirty();
 }
 
 std::string GameObject::path() const {

@@ -57,6 +57,9 @@ class GameObject {
   std::unique_ptr<GameObject> releaseChild(GameObject* child);
   // Index among the parent's children.
   int siblingIndex() const;
+  // Moves this object to `index` among its parent's children (clamped), which changes what
+  // is drawn over what.
+  void setSiblingIndex(int index);
   // Slash path from the root of the scene or template ("Canvas/Body/ButtonOK").
   std::string path() const;
 

@@ -33,6 +33,8 @@ class Image : public Component {
   bool preserveAspect() const { return preserveAspect_; }
   bool mask() const { return mask_; }
   bool raycastTarget() const { return raycastTarget_; }
+  // Whether a press on the picture stops there (false: it passes through to what lies under).
+  void setRaycastTarget(bool on) { raycastTarget_ = on; }
   float cornerRadius() const { return cornerRadius_; }
 
  private:

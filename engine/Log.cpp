@@ -72,9 +72,9 @@ void Log::write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
   }
-  if (file_.is_open()) {
-    file_ << timestampNow() << ' ' << line << '\n';
-    file_.flush();
+  if (file_) {
+    std::fprintf(file_, "%s %s\n", timestampNow().c_str(), line.c_str());
+    std::fflush(file_);
   }
   pushBounded(recent_, line);
   pushBounded(all_, line);
@@ -82,11 +82,11 @@ void Log::write(LogLevel level, std::string_view message) {
 
 void Log::openFile(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
-  if (file_.is_open()) file_.close();
+  if (file_) std::fclose(file_);
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  file_.open(file, std::ios::out | std::ios::app);
-  if (!file_.is_open()) {
+  file_ = std::fopen(file.c_str(), "ae");  // "e": O_CLOEXEC
+  if (!file_) {
     std::fprintf(stderr, "WARN log file %s cannot be opened; logging to stderr only\n",
                  file.string().c_str());
   }

@@ -3,6 +3,7 @@
 // masked in every line before it is written anywhere.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -17,6 +18,11 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 class Log {
  public:
   Log() = default;
+  ~Log() {
+    if (file_) std::fclose(file_);
+  }
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
   // Writes one line at `level` (thread-safe). Lines below the stderr level still reach the file.
   void write(LogLevel level, std::string_view message);
   void debug(std::string_view m) { write(LogLevel::Debug, m); }
@@ -41,7 +47,7 @@ class Log {
   std::vector<std::string> secrets_;
   std::vector<std::string> recent_;
   std::vector<std::string> all_;
-  std::ofstream file_;
+  std::FILE* file_ = nullptr;  // opened close-on-exec: no child inherits it
 };
 
 // "DEBUG", "INFO", "WARN" or "ERROR".

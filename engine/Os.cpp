@@ -93,6 +93,9 @@ bool DesktopOs::openUrl(const std::string& url) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // The opener and the browser it starts get the standard three and nothing else: not the
+  // log open for writing, not the store, not a socket of the game.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   char program[] = "xdg-open";
   std::string argument = url;
   char* argv[] = {program, argument.data(), nullptr};

@@ -17,6 +17,14 @@ inline bool isLandscapeOrientation(Orientation o) {
 
 class Screen {
  public:
+  // The smallest screen the game is shown on, in pixels: the canvas drawn at half its size,
+  // where the smallest text (19 canvas units) is still 9 pixels high. Windows and the
+  // driver's resize keep to it.
+  static constexpr int kMinWidth = 360;
+  static constexpr int kMinHeight = 640;
+  // The largest size the driver simulates (a frame is width x height x 4 bytes).
+  static constexpr int kMaxSide = 4096;
+
   virtual ~Screen() = default;
   // Width and height of the drawable area in pixels.
   virtual int width() const { return width_; }

@@ -17,7 +17,7 @@ class ScrollRect : public Component {
   void update(float dt) override;
   // 0 at the top, 1 at the bottom.
   float normalizedPosition() const;
-  GameObject* content = nullptr;
+  Handle<GameObject> content;
 };
 
 }  // namespace engine

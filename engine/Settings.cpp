@@ -3,6 +3,7 @@
 #include "engine/Settings.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,9 +182,16 @@ Settings Settings::fromJson(const nlohmann::json& object, Log& log) {
     log.warn("settings: not a JSON object");
     return settings;
   }
+  bool secret = false;
   for (const auto& [key, value] : object.items()) {
-    if (isSecretKey(key) && value.is_string()) log.addSecret(value.get<std::string>());
+    if (!isSecretKey(key) || !value.is_string()) continue;
+    log.addSecret(value.get<std::string>());
+    secret = secret || !value.get<std::string>().empty();
   }
+  // A core file would hold the secret in the clear: once one is loaded the process makes
+  // none (and other users' tools cannot read its memory).
+  if (secret && ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+    log.warn("settings: core dumps could not be turned off");
   *settings.values_ = object;
   std::string dropped;
   for (const Rule& rule : kRules) {

@@ -14,8 +14,10 @@
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/WindowScreen.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int kDefaultWidth = 450;
 constexpr int kDefaultHeight = 800;
+// How long an otherwise idle window sleeps while saved values wait to be written again.
+constexpr int kPendingRetryWaitMs = 500;
 
 void logLine(Engine& engine, LogLevel level, const std::string& line) {
   if (Log* log = engine.ctx().log) log->write(level, line);
@@ -101,6 +105,7 @@ bool Window::open(const WindowOptions& options) {
     logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
@@ -154,7 +159,12 @@ std::string Window::keyName(int keycode, int scancode) {
   if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER || keycode == SDLK_RETURN2)
     return "Return";
   if (keycode == SDLK_BACKSPACE || keycode == SDLK_KP_BACKSPACE) return "Backspace";
-  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL) return ".";
+  // The decimal point, whichever of the keys a layout uses for it (a comma in Spanish).
+  if (keycode == SDLK_PERIOD || keycode == SDLK_KP_PERIOD || keycode == SDLK_KP_DECIMAL ||
+      keycode == SDLK_COMMA || keycode == SDLK_KP_COMMA)
+    return ".";
+  if (keycode == SDLK_TAB || keycode == SDLK_KP_TAB) return "Tab";
+  if (keycode == SDLK_MENU || keycode == SDLK_APPLICATION) return "Menu";
   if (keycode == SDLK_LEFT) return "Left";
   if (keycode == SDLK_RIGHT) return "Right";
   if (keycode == SDLK_UP) return "Up";
@@ -194,6 +204,15 @@ void Window::handleEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // A window manager keeps to the minimum size; without one (or with one that lets
+        // it go), the window is put back to it. The next frame fits the picture anew.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
+          int w = 0, h = 0;
+          SDL_GetWindowSize(window_, &w, &h);
+          if (w < Screen::kMinWidth || h < Screen::kMinHeight)
+            SDL_SetWindowSize(window_, std::max(w, Screen::kMinWidth),
+                              std::max(h, Screen::kMinHeight));
+        }
         forceDraw_ = true;
       }
       break;
@@ -245,11 +264,12 @@ void Window::handleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN: {
-      const std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
+      std::string name = keyName(e.key.keysym.sym, e.key.keysym.scancode);
       if (name.empty()) break;
+      if (name == "Tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "Shift+Tab";
       // Holding a key repeats only what makes sense to repeat.
       if (e.key.repeat && name != "Backspace" && name != "Left" && name != "Right" &&
-          name != "Up" && name != "Down")
+          name != "Up" && name != "Down" && name != "Tab" && name != "Shift+Tab")
         break;
       engine_.keyPressed(KeyEvent{name});
       break;
@@ -305,6 +325,9 @@ int Window::run() {
       const double wait = last_ + kFrameSeconds - now();
       got = wait > 0.001 ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000)))
                          : SDL_PollEvent(&e);
+    } else if (PrefStore* prefs = engine_.ctx().prefs; prefs && prefs->pendingCount() > 0) {
+      // Saved values wait for a retry, which the frames drive: wake for it now and then.
+      got = SDL_WaitEventTimeout(&e, kPendingRetryWaitMs);
     } else {
       // Nothing moves, counts down or waits: asleep until the next input.
       got = SDL_WaitEvent(&e);

@@ -17,6 +17,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "services/PlayGames.h"
+#include "shell/BackButton.h"
 #include "shell/Util.h"
 
 namespace valomir {
@@ -232,6 +233,8 @@ void DailyChallenge::open() {
   GamePref::inicialitzarEncertsErrades();
   GamePref::saveNivell(1);
   playing() = true;
+  // The challenge was entered from the start screen, so back from it goes there.
+  BackButton::setBackScene(kGameScene, "MainScene");
   loadScene(kGameScene);
 }
 
@@ -275,6 +278,7 @@ void DailyChallenge::endAttempt() {
   }
   playing() = false;
   attemptDate_().clear();
+  BackButton::setBackScene(kGameScene, "");
 }
 
 void DailyChallenge::finish() {

@@ -41,8 +41,13 @@ void SoundToggle::toggle() {
   }
 }
 
+void SoundToggle::update(float) {
+  if (shown_ != (TextToSpeechLumor::isSound() ? 1 : 0)) refresh();
+}
+
 void SoundToggle::refresh() {
   const bool on = TextToSpeechLumor::isSound();
+  shown_ = on ? 1 : 0;
   auto* script = getComponent<TextScript>();
   if (!script) script = &gameObject().add<TextScript>();
   script->setTagName(on ? tagOn : tagOff);

@@ -23,6 +23,8 @@ class SoundToggle : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Wires the button and shows the stored state.
   void start() override;
+  // Follows every other way of changing the switch (the mute key turns speech off too).
+  void update(float deltaTime) override;
 
   // Flips the stored switch; turned on, speech starts in the game's language.
   void toggle();
@@ -31,6 +33,7 @@ class SoundToggle : public engine::Component {
 
  private:
   bool wired_ = false;
+  int shown_ = -1;  // the state on the title: 1 on, 0 off, -1 not shown yet
 };
 
 }  // namespace valomir

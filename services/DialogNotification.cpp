@@ -132,12 +132,17 @@ std::string setting(const char* key) {
 
 struct PromptState {
   bool shaMostrat = false;
+  bool checkedThisLaunch = false;
 };
 
 }  // namespace
 
 bool& DialogNotification::shaMostrat() {
   return engine::session().get<PromptState>().shaMostrat;
+}
+
+bool& DialogNotification::checkedThisLaunch() {
+  return engine::session().get<PromptState>().checkedThisLaunch;
 }
 
 // --- Lifecycle ---
@@ -151,6 +156,11 @@ void DialogNotification::awake() {
     Logs::warn("DialogN: no preference store or clock; no notice");
     return;
   }
+  if (checkedThisLaunch()) {
+    showLog("Dialog No Created: already considered in this launch");
+    return;
+  }
+  checkedThisLaunch() = true;
   const std::int64_t today = ctx().wallClock->localMidnightTicks();
   const std::int64_t days = (today - getTicks()) / TICKS_PER_DAY;
   shaMostrat() = false;
@@ -240,6 +250,11 @@ void DialogNotification::create(int MESSAGE_TYPE, const std::string& missatge,
     replaceAll(text, "#appname", missatge);
   }
   setText(dialog->find(kTextTitle), title);
+  if (text.size() > MAX_MESSAGE_BYTES) {
+    std::size_t cut = MAX_MESSAGE_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "\u2026";
+  }
   setText(dialog->find(kTextMessage), text);
 
   engine::GameObject* mainButton = dialog->find(kButtonMain);

@@ -75,6 +75,10 @@ class DialogNotification : public engine::Component {
   // A picture's width times height; a title picture needs far less.
   static constexpr std::int64_t MAX_PICTURE_PIXELS = 1024 * 1024;
 
+  // The longest message text shown, in bytes; a longer one is cut (at a whole character)
+  // and ends in an ellipsis, so that it stays inside its box and keeps the buttons free.
+  static constexpr std::size_t MAX_MESSAGE_BYTES = 600;
+
   // 100 ns ticks in a day.
   static constexpr std::int64_t TICKS_PER_DAY = 864'000'000'000LL;
 
@@ -84,6 +88,9 @@ class DialogNotification : public engine::Component {
   // A dialog has been shown since this component was last created (one per launch).
   // Class-wide, kept in the session.
   static bool& shaMostrat();
+  // The notice was considered (and fetched) in this run: a return to the start screen
+  // neither shows it again nor asks the service again. Kept in the session.
+  static bool& checkedThisLaunch();
 
   const char* typeName() const override { return "DialogNotification"; }
   // Fields: debug.

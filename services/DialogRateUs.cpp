@@ -9,6 +9,7 @@
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
+#include "engine/Session.h"
 #include "services/DialogNotification.h"
 #include "shell/Util.h"
 
@@ -20,7 +21,15 @@ engine::PrefStore& prefs() {
   return *engine::context().prefs;
 }
 
+struct RateState {
+  bool countedThisLaunch = false;
+};
+
 }  // namespace
+
+bool& DialogRateUs::countedThisLaunch() {
+  return engine::session().get<RateState>().countedThisLaunch;
+}
 
 void DialogRateUs::fields(engine::FieldBinder& f) {
   f.field("body", body);
@@ -39,6 +48,8 @@ void DialogRateUs::start() {
     Logs::warn("DialogRateUs: no preference store or clock; no prompt");
     return;
   }
+  if (countedThisLaunch()) return;
+  countedThisLaunch() = true;
   if (isDontShowAgain()) return;
   // A count at the top of the range stays there instead of overflowing.
   const int count = getLaunchCount();

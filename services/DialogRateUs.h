@@ -50,6 +50,9 @@ class DialogRateUs : public engine::Component {
 
   // The current UTC time in whole seconds since UnixEpoch (truncated; seconds, not millis).
   static std::int64_t GetCurrentUnixTimestampMillis();
+  // The check ran in this run: "LaunchCount1" counts launches, not returns to the start
+  // screen, and the prompt shows at most once a launch. Kept in the session.
+  static bool& countedThisLaunch();
   // Whether "dontShowAgainRate2" holds 1.
   static bool isDontShowAgain();
   // Sets "dontShowAgainRate2" to 1.

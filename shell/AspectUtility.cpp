@@ -28,6 +28,25 @@ void AspectUtility::awake() {
   }
   _wantedAspectRatio = wantedAspectRatio;
   SetCamera();
+  rememberSize();
+}
+
+void AspectUtility::rememberSize() {
+  engine::Screen* screen = ctx().screen;
+  fittedWidth_ = screen ? screen->width() : -1;
+  fittedHeight_ = screen ? screen->height() : -1;
+}
+
+void AspectUtility::update(float) {
+  engine::Screen* screen = ctx().screen;
+  if (!screen || (screen->width() == fittedWidth_ && screen->height() == fittedHeight_)) return;
+  if (!cam) cam = getComponent<engine::Camera>();
+  if (!cam) cam = engine::Camera::mainCamera(engine());
+  _wantedAspectRatio = wantedAspectRatio;
+  colorFons = color;
+  SetCamera();
+  rememberSize();
+  engine().requestRedraw();
 }
 
 void AspectUtility::SetCamera() {

@@ -33,9 +33,15 @@ class AspectUtility : public engine::Component {
   void fields(engine::FieldBinder& f) override;
   // Picks the camera (its own object's, else the main one) and fits it.
   void awake() override;
+  // Fits the camera again whenever the screen changes size (a window resized or turned).
+  void update(float deltaTime) override;
 
   // Sets the camera's viewport for the screen's shape, and the bars' camera when needed.
   static void SetCamera();
+
+ private:
+  int fittedWidth_ = -1, fittedHeight_ = -1;  // the screen size the camera was fitted to
+  void rememberSize();
 };
 
 }  // namespace valomir

@@ -1,13 +1,35 @@
 #include "shell/BackButton.h"
 
+#include <map>
+
 #include "core/Logs.h"
 #include "core/SceneManagerLumor.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Session.h"
 #include "shell/Platform.h"
 
 namespace valomir {
+
+namespace {
+
+struct BackState {
+  std::map<std::string, std::string> backScenes;  // scene name -> where back goes instead
+};
+
+BackState& backState() {
+  return engine::session().get<BackState>();
+}
+
+}  // namespace
+
+void BackButton::setBackScene(const std::string& fromScene, const std::string& toScene) {
+  if (toScene.empty())
+    backState().backScenes.erase(fromScene);
+  else
+    backState().backScenes[fromScene] = toScene;
+}
 
 void BackButton::fields(engine::FieldBinder& f) {
   f.field("isQuitOnBack", isQuitOnBack);
@@ -31,7 +53,9 @@ bool BackButton::onKey(const engine::KeyEvent& key) {
 
 void BackButton::DoBack() {
   if (!isQuitOnBack) {
-    SceneManagerLumor::openSceneStatic(scene);
+    const auto& instead = backState().backScenes;
+    auto it = instead.find(engine().sceneName());
+    SceneManagerLumor::openSceneStatic(it != instead.end() ? it->second : scene);
     return;
   }
   if (Platform::isOSEditor() || Platform::isWINEditor()) {

@@ -30,7 +30,13 @@ class BackButton : public engine::Component {
   bool onKey(const engine::KeyEvent& key) override;
 
   // Opens `scene`, or quits when isQuitOnBack (except in the editor, where nothing happens).
+  // A back scene set for the current scene with setBackScene() wins over `scene`.
   void DoBack();
+
+  // While a flow that entered `fromScene` another way is under way (the daily challenge
+  // plays the question screen from the start screen), back from it goes to `toScene`.
+  // Kept in the session; an empty `toScene` clears it.
+  static void setBackScene(const std::string& fromScene, const std::string& toScene);
 
  private:
   engine::Handle<engine::Button> wired_;

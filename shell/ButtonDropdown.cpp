@@ -5,7 +5,9 @@
 
 #include "core/TextScript.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Focus.h"
 #include "engine/GameObject.h"
 #include "shell/DialogDefault.h"
 #include "shell/SmoothDamp.h"
@@ -88,6 +90,32 @@ void ButtonDropdown::MovePanel() {
     if (isOpen && panelDropdown) panelDropdown->setActive(true);
   }
   isOpen = !isOpen;
+  syncLayer();
+}
+
+void ButtonDropdown::syncLayer() {
+  if (!isActiveAndEnabled()) return;
+  if (isOpen) {
+    engine().focus().close(*this);
+    return;
+  }
+  // Closing only ever closes: closeMenu() would open a closed gliding menu.
+  engine().focus().open(
+      *this, engine::LayerKind::Menu,
+      [this] {
+        if (!isOpen) MovePanel();
+      },
+      ButtonShare.get());
+}
+
+void ButtonDropdown::onDisable() {
+  engine().focus().close(*this);
+}
+
+bool ButtonDropdown::onKey(const engine::KeyEvent& key) {
+  if (key.key != MENU_KEY && key.key != "Menu") return false;
+  MovePanel();
+  return true;
 }
 
 engine::Task ButtonDropdown::startGlide() {
@@ -104,6 +132,7 @@ void ButtonDropdown::closeMenu() {
   // Hidden is closed: the next MovePanel() opens the menu rather than closing it unseen.
   placePanel(upPos);
   isOpen = true;
+  syncLayer();
 }
 
 void ButtonDropdown::fixedUpdate(float) {

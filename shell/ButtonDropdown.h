@@ -57,6 +57,13 @@ class ButtonDropdown : public engine::Component {
   void start() override;
   // One glide step towards the place of the current state.
   void fixedUpdate(float fixedDeltaTime) override;
+  // A screen that goes away takes its open menu's layer with it.
+  void onDisable() override;
+  // The menu key (MENU_KEY, or the keyboard's own menu key) opens and closes the menu.
+  bool onKey(const engine::KeyEvent& key) override;
+
+  // The key that opens and closes the menu.
+  static constexpr const char* MENU_KEY = "O";
 
   // Opens a closed menu or closes an open one.
   void MovePanel();
@@ -66,6 +73,8 @@ class ButtonDropdown : public engine::Component {
  private:
   engine::Task startGlide();
   void placePanel(engine::Vec2 p);
+  // While open, the menu is the topmost modal layer.
+  void syncLayer();
 };
 
 }  // namespace valomir

@@ -3,9 +3,11 @@
 #include "core/ColorUtil.h"
 #include "core/Logs.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
+#include "engine/Focus.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -20,6 +22,7 @@ void DialogDefault::fields(engine::FieldBinder& f) {
   f.field("isAutoScale", isAutoScale);
   f.field("dialogsColors", dialogsColors);
   f.field("imageBackground", imageBackground);
+  f.field("defaultButton", defaultButton);
   f.method("hideDialog", [this](const std::string&) { hideDialog(); });
 }
 
@@ -75,6 +78,25 @@ void DialogDefault::update(float) {
     setScaleBackgroundPortrait();
 }
 
+void DialogDefault::onEnable() {
+  engine().focus().open(
+      *this, engine::LayerKind::Dialog, [this] { hideDialog(); }, defaultButtonOf());
+}
+
+void DialogDefault::onDisable() {
+  engine().focus().close(*this);
+}
+
+engine::Button* DialogDefault::defaultButtonOf() const {
+  if (!imageBackground) return nullptr;
+  if (!defaultButton.empty()) {
+    engine::GameObject* o = imageBackground->find(defaultButton);
+    if (auto* b = o ? o->getComponent<engine::Button>() : nullptr) return b;
+    Logs::warn("DialogDefault: no default button " + defaultButton + " in " + gameObject().path());
+  }
+  return imageBackground->getComponentInChildren<engine::Button>();
+}
+
 bool DialogDefault::onKey(const engine::KeyEvent& key) {
   if (key.key != "Escape") return false;
   hideDialog();
@@ -88,16 +110,28 @@ void DialogDefault::SetScale() {
     setScaleBackgroundPortrait();
 }
 
+namespace {
+
+// Whether the game's own picture is wider than high: the main camera's part of the screen,
+// not the window (a wide desktop window shows the game upright between bars).
+bool gameLandscape(engine::Engine& eng) {
+  engine::Screen* screen = eng.ctx().screen;
+  if (!screen) return false;
+  const engine::Camera* camera = engine::Camera::mainCamera(eng);
+  if (!camera) return engine::isLandscapeOrientation(screen->orientation());
+  const float w = static_cast<float>(screen->width()) * camera->viewport.width;
+  const float h = static_cast<float>(screen->height()) * camera->viewport.height;
+  return w > h;
+}
+
+}  // namespace
+
 bool DialogDefault::isLandscape() const {
-  engine::Screen* screen = ctx().screen;
-  return screen && engine::isLandscapeOrientation(screen->orientation());
+  return gameLandscape(engine());
 }
 
 bool DialogDefault::isPortrait() const {
-  engine::Screen* screen = ctx().screen;
-  if (!screen) return true;
-  engine::Orientation o = screen->orientation();
-  return o == engine::Orientation::Portrait || o == engine::Orientation::PortraitUpsideDown;
+  return !gameLandscape(engine());
 }
 
 void DialogDefault::setScaleBackgroundLandscape() {

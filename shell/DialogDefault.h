@@ -10,8 +10,9 @@
 #include "engine/Component.h"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace valomir {
 
@@ -32,6 +33,9 @@ class DialogDefault : public engine::Component {
   engine::Handle<DialogDefaultColors> dialogsColors;
   // The "ImageBackground" object (found as the child of "Body").
   engine::Handle<engine::GameObject> imageBackground;
+  // Path below "ImageBackground" of the button that Return presses (the dialog's main
+  // action); empty: the first button of the dialog.
+  std::string defaultButton;
 
   const char* typeName() const override { return "DialogDefault"; }
   // Fields: isDefaultColours, isAutoScale, dialogsColors, imageBackground; handler hideDialog.
@@ -40,9 +44,15 @@ class DialogDefault : public engine::Component {
   void awake() override;
   // With isAutoScale, takes the size of the way the device is held.
   void update(float deltaTime) override;
+  // Shown, the dialog is the topmost modal layer: keys and the pointer reach only it.
+  void onEnable() override;
+  // Hidden, it gives the keys back to what lies under it.
+  void onDisable() override;
   // The back key closes an open dialog before it reaches the screen.
   bool onKey(const engine::KeyEvent& key) override;
 
+  // The button Return presses, or null.
+  engine::Button* defaultButtonOf() const;
   // Half size in landscape (left or right), full size otherwise.
   void SetScale();
   // The screen shows its picture in landscape (left or right).

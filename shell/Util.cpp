@@ -34,6 +34,7 @@ namespace valomir {
 namespace {
 
 constexpr float kShareToastSeconds = 1.5f;
+constexpr float kLinkToastSeconds = 2.0f;
 
 engine::Context* currentContext() {
   return engine::hasContext() ? &engine::context() : nullptr;
@@ -99,16 +100,46 @@ void collectToasts(const engine::GameObject& object, std::vector<engine::GameObj
   }
 }
 
-engine::Task removeToastsAfter(float seconds) {
-  co_await engine::wait(seconds);
-  Util::destroyToasts();
-}
-
 // Runs on a component of the toast itself, so the toast goes on time even when its host
 // was disabled or destroyed first (a stuck toast would block every later one).
 engine::Task removeToastAfter(engine::GameObject* toast, float seconds) {
   co_await engine::wait(seconds);
   if (engine::Context* c = currentContext(); c && c->engine) c->engine->destroy(*toast);
+}
+
+// Toasts that wait for the one on screen, shown one after another. It rides on the scene's
+// root, so what waits goes with its screen.
+class ToastQueue : public engine::Component {
+ public:
+  static constexpr std::size_t kMaxWaiting = 8;
+  struct Waiting {
+    std::string templateName, text;
+    float seconds;
+  };
+  const char* typeName() const override { return "ToastQueue"; }
+  void update(float) override {
+    if (waiting.empty() || Util::isToastShown()) return;
+    Waiting next = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    Util::showToastFrom(nullptr, next.templateName, next.text, next.seconds);
+  }
+  std::vector<Waiting> waiting;
+};
+
+// Toasts sit above the screen and below its dialogs and menu: just before the first holder
+// of dialogs (the object that copies their templates), else on top of everything.
+void placeBelowDialogs(engine::GameObject& toast, engine::GameObject& holder) {
+  const int at = holder.siblingIndex();
+  if (at >= 0) toast.setSiblingIndex(at);
+}
+
+engine::GameObject* dialogHolder(const engine::GameObject& o) {
+  for (const auto& child : o.children()) {
+    for (const auto& c : child->components())
+      if (std::string_view(c->typeName()) == "TemplateLoader") return child.get();
+    if (engine::GameObject* found = dialogHolder(*child)) return found;
+  }
+  return nullptr;
 }
 
 engine::Task runAfter(float seconds, std::function<void()> callback) {
@@ -264,9 +295,12 @@ void Util::openLink(const std::string& url) {
   if (!engine::isOpenableUrl(url)) {
     if (c->log)
       c->log->warn("link refused, only http, https and mailto open: " + schemeForLog(url));
+    showToast(nullptr, Idioma::getText("link_failed"), kLinkToastSeconds);
     return;
   }
-  if (c->os) c->os->openUrl(url);
+  // Nothing to open it with (no xdg-open): the player is told rather than left waiting.
+  if (c->os && !c->os->openUrl(url))
+    showToast(nullptr, Idioma::getText("link_failed"), kLinkToastSeconds);
 }
 
 void Util::goToURL(const std::string& url) {
@@ -330,9 +364,27 @@ engine::GameObject* Util::showToastFrom(engine::Component* host, const std::stri
                                         const std::string& text, float seconds) {
   engine::Context* c = currentContext();
   if (!c || !c->engine || !c->engine->scene()) return nullptr;
-  if (isToastShown()) return nullptr;
-  engine::GameObject* toast = c->engine->instantiate(templateName);
+  engine::GameObject& root = c->engine->scene()->root();
+  if (isToastShown()) {
+    // The one on screen keeps its whole time; this one follows it.
+    auto* queue = root.getComponent<ToastQueue>();
+    if (!queue) queue = &root.add<ToastQueue>();
+    // The same text again (a second tap on a hint without coins) adds nothing.
+    std::vector<engine::GameObject*> shown;
+    collectToasts(root, shown);
+    bool known = false;
+    for (engine::GameObject* t : shown)
+      if (engine::Text* label = toastText(*t)) known = known || label->text() == text;
+    for (const auto& w : queue->waiting) known = known || w.text == text;
+    if (!known && queue->waiting.size() < ToastQueue::kMaxWaiting)
+      queue->waiting.push_back({templateName, text, seconds});
+    return nullptr;
+  }
+  engine::GameObject* holder = dialogHolder(root);
+  engine::GameObject* toast =
+      c->engine->instantiate(templateName, holder ? holder->parent() : nullptr);
   if (!toast) return nullptr;
+  if (holder) placeBelowDialogs(*toast, *holder);
   if (!hasToastTag(*toast)) {
     Logs::warn("toast template " + templateName + " carries no \"Toast\" tag");
     toast->setTag(TOAST_TAG);
@@ -342,7 +394,7 @@ engine::GameObject* Util::showToastFrom(engine::Component* host, const std::stri
     label->setText(text);
   else
     Logs::warn("toast template " + templateName + " has no text at Toast/TextToast");
-  if (host && host->isActiveAndEnabled()) host->startRoutine(removeToastsAfter(seconds));
+  (void)host;  // the toast times itself: a host that goes first cannot leave it stuck
   engine::Component* own = label;
   if (!own && !toast->components().empty()) own = toast->components().front().get();
   if (own && own->isActiveAndEnabled())

@@ -108,12 +108,14 @@ class Util {
   static std::string desktopLink(const std::string& url);
 
   // --- Toasts ---
-  // Shows `text` in a "CanvasToast" toast for `seconds` of game time, unless a toast is on
-  // screen already (the first one wins). `host` (may be null) runs the removal.
+  // Shows `text` in a "CanvasToast" toast for `seconds` of game time. A toast on screen
+  // keeps its whole time and this one follows it (a few wait at most, each text once).
+  // Toasts are drawn above the screen and below its dialogs and menu. `host` may be null:
+  // the toast times itself.
   static void showToast(engine::Component* host, const std::string& text, float seconds);
   // Shows a toast made from `templateName` (top object tagged "Toast", text at
-  // "Toast/TextToast") for `seconds`; its top object, or null when a toast is already on
-  // screen or the template cannot be made.
+  // "Toast/TextToast") for `seconds`; its top object, or null when it waits for the toast
+  // on screen or the template cannot be made.
   static engine::GameObject* showToastFrom(engine::Component* host, const std::string& templateName,
                                            const std::string& text, float seconds);
   // Whether an object tagged "Toast" is in the current scene.

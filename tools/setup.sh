@@ -10,7 +10,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format clang-tidy libclang-rt-14-dev python3
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

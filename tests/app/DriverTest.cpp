@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
 #include "engine/Routine.h"
+#include "engine/Screen.h"
 #include "engine/Text.h"
 
 namespace valomir {
@@ -221,6 +222,10 @@ TEST_F(DriverTest, GameTimeRoutinesKeysAndWiredHandlers) {
       {R"({"cmd":"field","component":"DriverProbe","field":"lastKey"})", {{"value", "Escape"}}},
       {R"({"cmd":"key","key":"q"})", json::object()},
       {R"({"cmd":"field","component":"DriverProbe","field":"lastKey"})", {{"value", "Q"}}},
+      // The comma types the decimal point, as the comma keys of a window do.
+      {R"({"cmd":"key","key":","})", json::object()},
+      {R"({"cmd":"field","component":"DriverProbe","field":"lastKey"})", {{"value", "."}}},
+      {R"({"cmd":"key","key":"Shift+Tab"})", json::object()},
       {R"({"cmd":"key","key":"F1"})", {}, "unknown key"},
       {R"({"cmd":"key","key":"77"})", {}, "unknown key"},
       {R"({"cmd":"key","key":7})", {}, "\"key\" must be a string"},
@@ -313,6 +318,34 @@ TEST_F(DriverTest, ScenesLogScreenshotsAndMalformedRequests) {
        }},
   };
   runSteps(steps, [this](const std::string& l) { return ask(l); });
+}
+
+TEST_F(DriverTest, ResizeActsAsAWindowResizeAndSceneTellsOfQuitting) {
+  open("DriverTestScene");
+  const engine::Screen& screen = *app_->ctx().screen;
+  const std::vector<Step> steps = {
+      {R"({"cmd":"scene"})", {{"quitRequested", false}}},
+      {R"({"cmd":"resize","width":1280,"height":720})", {{"width", 1280}, {"height", 720}}},
+      // Below the smallest legible size each side is held at the minimum, as a window is.
+      {R"({"cmd":"resize","width":300,"height":300})",
+       {{"width", engine::Screen::kMinWidth}, {"height", engine::Screen::kMinHeight}}},
+      {R"({"cmd":"resize","width":400,"height":700})",
+       {{"width", 400}, {"height", 700}},
+       "",
+       [&](const json&) {
+         EXPECT_EQ(screen.width(), 400);
+         EXPECT_EQ(screen.height(), 700);
+       }},
+      {R"({"cmd":"resize","width":0,"height":700})", {}, "\"width\" must be a whole number"},
+      {R"({"cmd":"resize","width":400.5,"height":700})", {}, "\"width\" must be"},
+      {R"({"cmd":"resize","width":400,"height":100000})", {}, "\"height\" must be"},
+      {R"({"cmd":"resize","width":400})", {}, "missing \"height\""},
+      {R"({"cmd":"resize","width":"400","height":700})", {}, "\"width\" must be"},
+  };
+  runSteps(steps, [this](const std::string& l) { return ask(l); });
+  EXPECT_EQ(screen.width(), 400) << "a refused resize changes nothing";
+  app_->engine().quit();
+  EXPECT_EQ(ask(R"({"cmd":"scene"})")["quitRequested"], true);
 }
 
 TEST_F(DriverTest, ScreenshotsGoThroughTheInstalledDrawer) {

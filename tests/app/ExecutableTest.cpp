@@ -86,7 +86,7 @@ TEST_F(ExecutableTest, DriverAnswersEveryLineWithJson) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   auto a = answers(r);
   ASSERT_EQ(a.size(), 9u) << r.out;
-  EXPECT_EQ(a[0], json({{"ok", true}, {"scene", "DriverTestScene"}}));
+  EXPECT_EQ(a[0], json({{"ok", true}, {"scene", "DriverTestScene"}, {"quitRequested", false}}));
   EXPECT_EQ(a[1]["text"], "Driver test");
   EXPECT_EQ(a[2]["ok"], false);
   EXPECT_EQ(a[3], json({{"ok", true}}));
@@ -142,7 +142,7 @@ TEST_F(ExecutableTest, MissingStartSceneStillDrives) {
   EXPECT_EQ(r.exitCode, 0);
   auto a = answers(r);
   ASSERT_EQ(a.size(), 2u) << r.out;
-  EXPECT_EQ(a[0], json({{"ok", true}, {"scene", ""}}));
+  EXPECT_EQ(a[0], json({{"ok", true}, {"scene", ""}, {"quitRequested", false}}));
   EXPECT_EQ(a[1], json({{"ok", true}, {"scene", "DriverTestScene"}}));
   EXPECT_THAT(r.err, HasSubstr("MainScene")) << "the reason is on stderr";
 }

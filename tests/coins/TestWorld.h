@@ -51,10 +51,11 @@ class RecordingOs : public engine::Os {
   std::vector<std::string> opened;
   std::string clip;
   int clipboardWrites = 0;
+  bool failOpens = false;  // as a desktop without xdg-open
 
   bool openUrl(const std::string& url) override {
     attempts.push_back(url);
-    if (!engine::isOpenableUrl(url)) return false;
+    if (failOpens || !engine::isOpenableUrl(url)) return false;
     opened.push_back(url);
     return true;
   }

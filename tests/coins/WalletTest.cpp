@@ -110,6 +110,17 @@ TEST_F(Wallet, ACounterFromAClosedScreenIsLeftAlone) {
   EXPECT_EQ(text("Canvas/TextCoins")->text(), "7");
 }
 
+TEST_F(Wallet, ACounterDestroyedWhileItsScreenStaysIsLeftAlone) {
+  open("WalletScene");
+  eng->destroy(*find("Canvas/TextCoins"));
+  run(0.1);
+  ASSERT_EQ(find("Canvas/TextCoins"), nullptr);
+  EXPECT_EQ(CoinsHelper::textCoinsStatic(), nullptr);
+  CoinsHelper::upCoins(4);  // stored; the counter that went is not touched
+  CoinsHelper::downCoins(1);
+  EXPECT_EQ(CoinsHelper::getCoins(), 3);
+}
+
 TEST_F(Wallet, TheLastCounterCreatedIsTheRegisteredOne) {
   open("WalletScene");
   engine::GameObject& other = eng->scene()->root().addChild("Other");

@@ -287,6 +287,25 @@ TEST_F(PlayGamesScreenTest, LateResultAfterTheScreenClosedLeavesItAlone) {
   EXPECT_EQ(prefs.getInt("automaticSignIN", -1), 0);
 }
 
+// The screen stays but its signed-in panel is taken down (the registration still names it):
+// the late result must find it gone and leave the rest of the screen right.
+TEST_F(PlayGamesScreenTest, LateResultAfterTheRegisteredPanelWentLeavesItAlone) {
+  fake->holdAnswer = true;
+  open();
+  ASSERT_EQ(fake->signInRequests, 1);
+  eng->destroy(at("PanelSignedIn"));
+  eng->frame(1.0 / 60);
+  ASSERT_EQ(eng->scene()->find("Canvas/PanelSignedIn"), nullptr);
+  EXPECT_EQ(PlayGames::panelSignInStatic(), nullptr);
+  EXPECT_NE(PlayGames::buttonsIsSignInStatic(), nullptr);
+  fake->deliver(true);
+  EXPECT_FALSE(buttonShown());
+  fake->holdAnswer = false;
+  fake->answer = false;
+  PlayGames::InicioSesionGooglePlayStatic();
+  EXPECT_TRUE(buttonShown());
+}
+
 TEST_F(PlayGamesScreenTest, CloudSaveAfterSignInWithTheLocalService) {
   PlayGames::setProvider(std::make_shared<LocalGamesProvider>());
   PlayGames::isSaveClound() = true;

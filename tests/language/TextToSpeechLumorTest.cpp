@@ -202,6 +202,10 @@ TEST_F(Speaker, TheSwitchTurnsSpeechOnAndSaysSo) {
   EXPECT_FALSE(TextToSpeechLumor::isSound());
   EXPECT_EQ(textAt("Canvas/SoundSwitch"), "Voice off");
   EXPECT_EQ(speech.take().back(), "stop");
+  // Changed another way (the mute key): the title follows within a frame.
+  TextToSpeechLumor::saveSound(true);
+  eng->frame(0.02);
+  EXPECT_EQ(textAt("Canvas/SoundSwitch"), "Voice on");
 }
 
 TEST_F(Speaker, ANewTitleIsReadAloudOnceWhenSpeechIsOn) {

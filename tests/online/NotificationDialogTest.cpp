@@ -7,6 +7,8 @@
 #include <atomic>
 
 #include "engine/Codec.h"
+#include "engine/Focus.h"
+#include "engine/Image.h"
 #include "tests/online/OnlineWorld.h"
 
 namespace online {
@@ -177,6 +179,33 @@ TEST_F(NotificationTest, TheSameNoticeKeepsItsCachedPicture) {
   engine::SpritePtr now = DialogNotification::Base64ToSprite(savedFields()[5]);
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->width(), 30);
+}
+
+TEST_F(NotificationTest, OnceALaunchAndEscapeClosesItAsAModalDialog) {
+  saveDue("41;5;com.lumor.other;Hello players;;");
+  start();
+  ASSERT_TRUE(noticeShown());
+  ASSERT_TRUE(eng->focus().anyOpen()) << "the notice holds the keys";
+  eng->keyPressed({"Escape"});
+  EXPECT_FALSE(noticeShown());
+  EXPECT_FALSE(eng->focus().anyOpen());
+  // Back on the start screen in the same launch: it does not come again, though it is due.
+  ASSERT_TRUE(eng->loadSceneNow("Start"));
+  eng->frame(0.0);
+  EXPECT_FALSE(noticeShown());
+  start();  // the next launch
+  EXPECT_TRUE(noticeShown());
+}
+
+TEST_F(NotificationTest, AHugeMessageIsCutToFitItsBox) {
+  saveDue("42;5;com.lumor.other;" + std::string(60 * 1024, 'x') + ";;");
+  start();
+  ASSERT_TRUE(noticeShown());
+  EXPECT_LE(message().size(), DialogNotification::MAX_MESSAGE_BYTES + 3);
+  EXPECT_EQ(message().substr(message().size() - 3), "\u2026");
+  auto* box = noticePart("ImageBackground")->getComponent<engine::Image>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->mask()) << "nothing of the text draws outside the box";
 }
 
 TEST_F(NotificationTest, EachTypeShowsItsTextsAndButtons) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "services/DialogRateUs.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/AppInfo.h"
@@ -265,6 +266,8 @@ class OnlineWorld : public testing::Test {
   void start(const std::string& scene = "Start") {
     // A new launch: class-wide values begin afresh, as in a new process.
     valomir::DialogNotification::shaMostrat() = false;
+    valomir::DialogNotification::checkedThisLaunch() = false;
+    valomir::DialogRateUs::countedThisLaunch() = false;
     ASSERT_TRUE(eng->loadSceneNow(scene)) << scene;
     eng->frame(0.0);
   }

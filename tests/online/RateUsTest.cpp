@@ -3,6 +3,7 @@
 // flag shared with the maker's notice.
 #include <cmath>
 
+#include "engine/Focus.h"
 #include "services/DialogRateUs.h"
 #include "tests/online/OnlineWorld.h"
 
@@ -51,6 +52,22 @@ TEST_F(RateUsTest, EightStartsAndTwoDays) {
   EXPECT_TRUE(DialogNotification::shaMostrat());
   // Leaving it without a button changes nothing: it shows again at the next start.
   EXPECT_TRUE(startAt(kT0 + 2 * kDay + 60));
+}
+
+TEST_F(RateUsTest, AReturnToTheStartScreenIsNotALaunch) {
+  prefs.setInt(DialogRateUs::LAUNCH_COUNT_KEY, 20);
+  prefs.setFloat(DialogRateUs::FIRST_LAUNCH_KEY, static_cast<float>(kT0));
+  ASSERT_TRUE(startAt(kT0 + 3 * kDay));
+  EXPECT_EQ(count(), 21);
+  // Left without a button, then the start screen again in the same launch.
+  eng->keyPressed({"Escape"});
+  EXPECT_FALSE(promptShown()) << "Escape closes the prompt";
+  ASSERT_TRUE(eng->loadSceneNow("Start"));
+  eng->frame(0.0);
+  EXPECT_FALSE(promptShown());
+  EXPECT_EQ(count(), 21) << "LaunchCount1 counts launches";
+  EXPECT_TRUE(startAt(kT0 + 3 * kDay + 60)) << "the next launch asks again";
+  EXPECT_EQ(count(), 22);
 }
 
 TEST_F(RateUsTest, FewerThanEightStartsNeverPrompt) {

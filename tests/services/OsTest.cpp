@@ -1,5 +1,6 @@
 // Links, clipboard and installed applications on the desktop.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +124,40 @@ TEST_F(OsTest, LinkReachesTheOpenerAsOneArgumentWithoutAShell) {
   EXPECT_EQ(text.str(), link + "\n");
   EXPECT_FALSE(fs::exists(dir_ / "pwned"));
   EXPECT_FALSE(fs::exists(dir_ / "pwned2"));
+}
+
+// The opener (and the browser it starts) gets stdin, stdout and stderr only: not the log
+// file open for writing, nor any other descriptor of the game.
+TEST_F(OsTest, TheOpenerInheritsNoDescriptorButTheStandardThree) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  const fs::path record = dir_ / "fds.txt";
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nfor f in /proc/$$/fd/*; do printf '%s %s\\n' \"${f##*/}\" "
+              "\"$(readlink \"$f\")\"; done > "
+           << record.string() << ".tmp\nmv " << record.string() << ".tmp " << record.string()
+           << "\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  EnvVar path("PATH", bin.string() + ":" + std::getenv("PATH"));
+  log_.openFile(dir_ / "game.log");  // the game's log, open for writing
+  const int spare = ::open((dir_ / "spare.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(spare, 0);
+
+  engine::DesktopOs os(log_);
+  ASSERT_TRUE(os.openUrl("https://x.example/"));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::close(spare);
+  ASSERT_TRUE(fs::exists(record));
+  std::ifstream in(record);
+  std::string fd, target;
+  while (in >> fd >> target) {
+    EXPECT_EQ(target.find("game.log"), std::string::npos) << "fd " << fd << " -> " << target;
+    EXPECT_EQ(target.find("spare.txt"), std::string::npos) << "fd " << fd << " -> " << target;
+  }
 }
 
 TEST_F(OsTest, IsAppInstalledLooksInXdgFolders) {

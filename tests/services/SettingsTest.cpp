@@ -1,6 +1,9 @@
 // Build settings: typed reads with defaults, malformed files, secrets kept out of the log.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -173,4 +176,25 @@ TEST_F(SettingsFile, AFifoIsNotRead) {
   auto settings = engine::Settings::load(fifo, log_);  // would block forever in open()
   EXPECT_FALSE(settings.has("isOffline"));
   EXPECT_EQ(log_.all().size(), 1u);
+}
+
+// Once a secret is loaded the process makes no core file, which would hold it in the clear.
+// Checked in a child, so the test process keeps its own setting.
+TEST(Settings, ASecretTurnsCoreDumpsOff) {
+  for (const bool withSecret : {false, true}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);  // as a fresh process starts
+      engine::Log log;
+      log.setStderrLevel(engine::LogLevel::Error);
+      nlohmann::json object = {{"companyName", "Lumor"}};
+      if (withSecret) object["secretKey"] = "s3cr3t-value";
+      auto settings = engine::Settings::fromJson(object, log);
+      _exit(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == (withSecret ? 0 : 1) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "with secret: " << withSecret;
+  }
 }

@@ -15,6 +15,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Focus.h"
 #include "engine/Image.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
@@ -23,6 +24,8 @@
 #include "language/TextToSpeechLumor.h"
 #include "shell/AspectUtility.h"
 #include "shell/ButtonDropdown.h"
+#include "shell/DialogDefault.h"
+#include "shell/Util.h"
 
 namespace {
 
@@ -100,7 +103,7 @@ TEST_F(ShellScreens, TheStartScreensMenuGlidesOpenAndItsEntriesWork) {
   run(1);
   EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->downPosY);
   EXPECT_EQ(text(std::string(kPanel) + "/ButtonAbout"), "About");
-  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Sound off");
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: off");
   click(std::string(kPanel) + "/ButtonAbout");
   run(1);
   EXPECT_EQ(obj(kPanel).transform().localPosition.y, menu->UpPosY);
@@ -141,7 +144,7 @@ TEST_F(ShellScreens, TheSoundSwitchInTheMenuTurnsSpeechOnInTheGamesLanguage) {
   run(1);
   click(std::string(kPanel) + "/ButtonSound");
   EXPECT_EQ(app_->prefs().getInt("sonido"), 1);
-  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Sound on");
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: on");
   EXPECT_EQ(app_->ctx().speech->locale(), "en-GB");
   // Switching to Italian re-initialises speech in Italian.
   click("Canvas/TopBar/Flag");
@@ -206,3 +209,116 @@ TEST_F(ShellScreens, TheScreensKeepTheirShapeWithTheMainCamera) {
 }
 
 }  // namespace
+
+// ---- modal focus on the real start screen ----------------------------------------------
+
+class ShellFocus : public ShellScreens {
+ protected:
+  engine::Vec2 centreOf(const std::string& path) {
+    const engine::Affine2 m = obj(path).worldMatrix();
+    return {m.tx, m.ty};
+  }
+  void tap(engine::Vec2 p) {
+    eng().pointerDown(p);
+    eng().pointerUp(p);
+    run(0.05);
+  }
+  std::string ringed() {
+    engine::Button* b = eng().focus().focused();
+    return eng().focus().ringShown() && b ? b->gameObject().name() : "";
+  }
+};
+
+TEST_F(ShellFocus, TheMenuKeyOpensTheMenuAndEscapeClosesItWithoutQuitting) {
+  key(valomir::ButtonDropdown::MENU_KEY);
+  run(1);
+  auto* menu = obj(kMenu).getComponent<valomir::ButtonDropdown>();
+  ASSERT_FALSE(menu->isOpen) << "open (isOpen is true while closed)";
+  EXPECT_EQ(eng().focus().topKind(), engine::LayerKind::Menu);
+  EXPECT_EQ(ringed(), "ButtonShare") << "a keyboard player lands on the first entry";
+  key("1");
+  EXPECT_EQ(eng().sceneName(), "MainScene") << "screen shortcuts wait while the menu is open";
+  key("Escape");
+  run(1);
+  EXPECT_TRUE(menu->isOpen);
+  EXPECT_FALSE(eng().quitRequested()) << "Escape closed the menu, it did not quit";
+  EXPECT_FALSE(eng().focus().anyOpen());
+}
+
+TEST_F(ShellFocus, APressOutsideTheOpenMenuClosesItAndPressesNothing) {
+  click("Canvas/Shell/Menu/ButtonMenu");
+  run(1);
+  const engine::Vec2 mode4 = centreOf("Canvas/ButtonMode4");
+  tap(mode4);
+  run(1);
+  EXPECT_TRUE(obj(kMenu).getComponent<valomir::ButtonDropdown>()->isOpen);
+  EXPECT_EQ(eng().sceneName(), "MainScene") << "the mode button under the press stayed still";
+  tap(mode4);
+  run(0.1);
+  EXPECT_EQ(eng().sceneName(), "GameSceneSelect") << "the next press reaches it";
+}
+
+TEST_F(ShellFocus, KeysDoNotActThroughTheLanguageDialogAndArrowsWalkItsButtons) {
+  eng().focus().focus(*obj("Canvas/TopBar/Flag").getComponent<engine::Button>());
+  key("Return");  // the flag, pressed by keys
+  ASSERT_TRUE(obj(kLanguage).activeSelf());
+  EXPECT_EQ(ringed(), "ButtonClose") << "the ring starts on the dialog's default button";
+  key("1");
+  run(0.2);
+  EXPECT_EQ(eng().sceneName(), "MainScene");
+  key("Up");
+  const std::string picked = ringed();
+  EXPECT_EQ(picked.rfind("Button", 0), 0u);
+  EXPECT_NE(picked, "ButtonClose");
+  key("Left");
+  EXPECT_NE(ringed(), "") << "arrows stay in the dialog";
+  key("Escape");
+  EXPECT_FALSE(obj(kLanguage).activeSelf());
+  EXPECT_EQ(ringed(), "Flag") << "the ring goes back to the flag";
+}
+
+TEST_F(ShellFocus, TheReadAloudEntryFollowsTheMuteKey) {
+  click("Canvas/Shell/Menu/ButtonMenu");
+  run(1);
+  click(std::string(kPanel) + "/ButtonSound");
+  ASSERT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: on");
+  key("Escape");
+  run(1);
+  key("M");  // all sound off, speech included
+  EXPECT_EQ(app_->prefs().getInt("sonido"), 0);
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: off");
+  key("M");
+  EXPECT_EQ(text(std::string(kPanel) + "/ButtonSound"), "Read aloud: on");
+}
+
+TEST_F(ShellFocus, ToastsAreDrawnBelowTheDialogs) {
+  click("Canvas/Shell/Menu/ButtonMenu");
+  run(1);
+  click(std::string(kPanel) + "/ButtonAbout");
+  valomir::Util::showToast(nullptr, "hello", 1.5f);
+  engine::GameObject* toast = nullptr;
+  for (const auto& child : obj("Canvas").children())
+    if (child->tag() == "Toast") toast = child.get();
+  ASSERT_NE(toast, nullptr) << "the toast sits in the screen's canvas";
+  EXPECT_LT(toast->siblingIndex(), obj("Canvas/Shell").siblingIndex())
+      << "drawn before (below) the dialogs and the menu";
+  EXPECT_GT(toast->siblingIndex(), obj("Canvas/ButtonMode4").siblingIndex())
+      << "and after (above) the screen";
+}
+
+TEST_F(ShellFocus, NoticeAndRateDialogsShareTheDialogFrame) {
+  for (const char* body :
+       {"Canvas/Dialogs/DialogNotification/Body", "Canvas/Dialogs/DialogRateUs/Body"}) {
+    SCOPED_TRACE(body);
+    EXPECT_NE(obj(body).getComponent<valomir::DialogDefault>(), nullptr);
+    obj(body).setActive(true);
+    EXPECT_TRUE(eng().focus().anyOpen()) << "shown, it is a modal layer";
+    auto* box = obj(std::string(body) + "/ImageBackground").getComponent<engine::Image>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->color(), (engine::Color{0xEE / 255.0f, 0xF2 / 255.0f, 0xF8 / 255.0f, 1}))
+        << "coloured from the screen's dialog theme";
+    key("Escape");
+    EXPECT_FALSE(obj(body).activeSelf());
+    EXPECT_FALSE(eng().quitRequested());
+  }
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Idioma.h"
 #include "engine/Codec.h"
 #include "engine/ImageData.h"
 #include "shell/IphoneId.h"
@@ -19,23 +20,40 @@ using valomir::Util;
 
 class Toasts : public World {};
 
-TEST_F(Toasts, TheFirstToastWinsForItsWholeTime) {
+TEST_F(Toasts, ALaterToastWaitsForTheOneOnScreen) {
   open("WalletScene");
   Util::showToast(host(), "first", 1.5f);
   ASSERT_EQ(toasts().size(), 1u);
   EXPECT_EQ(toasts()[0]->name(), "Toast");
   EXPECT_EQ(toastText(), "first");
   run(1.0);
+  // A share confirmation while the first is up is not lost: it follows.
   Util::showToast(host(), "second", 1.5f);
+  Util::showToast(host(), "second", 1.5f);  // the same text waits once
   EXPECT_EQ(toasts().size(), 1u);
   EXPECT_EQ(toastText(), "first");
   run(0.4);
-  EXPECT_EQ(toastText(), "first");
+  EXPECT_EQ(toastText(), "first") << "the first keeps its whole time";
   run(0.2);
-  EXPECT_TRUE(toasts().empty());
+  ASSERT_EQ(toasts().size(), 1u);
+  EXPECT_EQ(toastText(), "second");
+  run(1.3);
+  EXPECT_EQ(toastText(), "second");
+  run(0.3);
+  EXPECT_TRUE(toasts().empty()) << "the repeated text was shown once";
   EXPECT_FALSE(Util::isToastShown());
   Util::showToast(host(), "third", 1.5f);
   EXPECT_EQ(toastText(), "third");
+}
+
+TEST_F(Toasts, WaitingToastsGoWithTheirScreen) {
+  open("WalletScene");
+  Util::showToast(host(), "first", 1.0f);
+  Util::showToast(host(), "second", 1.0f);
+  open("WalletScene");
+  EXPECT_TRUE(toasts().empty());
+  run(2.0);
+  EXPECT_TRUE(toasts().empty()) << "nothing of the old screen comes back";
 }
 
 TEST_F(Toasts, AToastWhoseHostWentStillEndsOnTime) {
@@ -127,6 +145,18 @@ TEST_F(Links, StoreAppLinksBecomeWebPagesAndOnlyWebAndMailOpen) {
   }
   EXPECT_TRUE(logged("link refused, only http, https and mailto open: javascript"));
   EXPECT_FALSE(logged("alert(1)"));  // the rest of a refused link stays out of the log
+}
+
+TEST_F(Links, ALinkThatCannotBeOpenedSaysSo) {
+  open("WalletScene");
+  Util::goToURL("https://example.org/");
+  EXPECT_TRUE(toasts().empty()) << "an opened link says nothing";
+  os.failOpens = true;  // nothing to open links with
+  Util::goToURL("https://example.org/");
+  EXPECT_EQ(toastText(), valomir::Idioma::getText("link_failed"));
+  run(2.1);
+  Util::goToURL("javascript:alert(1)");
+  EXPECT_EQ(toastText(), valomir::Idioma::getText("link_failed")) << "a refused link too";
 }
 
 TEST_F(Links, RateAndMoreGamesPerPlatform) {
