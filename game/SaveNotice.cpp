@@ -62,7 +62,11 @@ void SaveNotice::start() {
   if (!prefs) return;
   const std::vector<std::string> what = prefs->setAside();
   if (what.empty()) return;
-  setAside_ = addLine(kSetAsideObjectName, -kLineHeight).getComponent<engine::Text>();
+  // Two short lines in the gap above the mode prompt: a path does not fit in one.
+  engine::GameObject& line = addLine(kSetAsideObjectName, 0);
+  line.transform().size.y = kLineHeight * 1.4f;
+  setAside_ = line.getComponent<engine::Text>();
+  setAside_->setFontSize(kFontSize - 4);
   setAsideLanguage_ = Idioma::getIdioma();
   setAside_->setText(setAsideText(what));
   Logs::warn("SaveNotice: the player is told what was set aside");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -423,13 +424,15 @@ TEST(ProductTitlesTest, EveryTitleFitsTheQuestionCardAtALegibleSize) {
   constexpr int kBoxWidth = 660, kBoxHeight = 110, kDesignedSize = 32, kSmallestSize = 24;
   fs::path file = assetsDir() / "fonts" / "DejaVuSans-Bold.ttf";
   if (!fs::exists(file)) file = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  std::map<int, TTF_Font*> fonts;
+  // Closed however the test ends, an assertion's early return included.
+  using FontPtr = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
+  std::map<int, FontPtr> fonts;
   for (int size = kSmallestSize; size <= kDesignedSize; ++size) {
-    fonts[size] = TTF_OpenFont(file.string().c_str(), size);
-    ASSERT_NE(fonts[size], nullptr) << file << ": " << TTF_GetError();
+    fonts.emplace(size, FontPtr(TTF_OpenFont(file.string().c_str(), size), &TTF_CloseFont));
+    ASSERT_NE(fonts.at(size), nullptr) << file << ": " << TTF_GetError();
   }
   const auto fitsAt = [&](const std::string& text, int size) {
-    TTF_Font* font = fonts[size];
+    TTF_Font* font = fonts.at(size).get();
     const auto width = [&](const std::string& s) {
       int w = 0, h = 0;
       TTF_SizeUTF8(font, s.c_str(), &w, &h);
