@@ -16,6 +16,11 @@
 #include "engine/Settings.h"
 #include "engine/Speech.h"
 #include "engine/SqlitePrefStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebHttp.h"
+#include "engine/web/WebOs.h"
+#include "engine/web/WebSpeech.h"
+#endif
 
 namespace valomir {
 
@@ -112,12 +117,19 @@ AppContext::AppContext(const CommandLine& options) : options_(options) {
   random_ = std::make_unique<engine::Random>(seed);
   log_->info("random seed " + std::to_string(seed));
 
+#ifdef __EMSCRIPTEN__
+  // In the browser: its fetch, its tabs and clipboard, its speech synthesis.
+  http_ = std::make_unique<engine::FetchHttp>();
+  os_ = std::make_unique<engine::WebOs>(*log_);
+  speech_ = std::make_unique<engine::WebSpeech>(*log_);
+#else
   http_ = std::make_unique<engine::CurlHttp>();
   os_ = std::make_unique<engine::DesktopOs>(*log_);
   os_->setLaunchEnabled(!options_.headless);
-  audio_ = std::make_unique<engine::MixerAudio>();
   // Headless runs speak into no device; the texts are still synthesised.
   speech_ = std::make_unique<engine::EspeakSpeech>(*log_, !options_.headless);
+#endif
+  audio_ = std::make_unique<engine::MixerAudio>();
   screen_ = std::make_unique<engine::Screen>();
   screen_->setSize(static_cast<int>(engine::Engine::kCanvasWidth),
                    static_cast<int>(engine::Engine::kCanvasHeight));

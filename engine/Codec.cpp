@@ -1,8 +1,8 @@
-// Base64, percent-escaping and HMAC-SHA256 for signed requests and share links.
+// Base64 and percent-escaping for signed requests and share links (HMAC-SHA256, which
+// needs OpenSSL, is in CodecHmac.cpp: the browser build has no OpenSSL and no use for it).
 #include "engine/Codec.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <cstdint>
 
 namespace engine {
 
@@ -26,12 +26,29 @@ bool isSpace(unsigned char c) {
 }  // namespace
 
 std::string base64Encode(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
+                            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1]))
+                                << 8 |
+                            static_cast<unsigned char>(bytes[i + 2]);
+    out += kDigits[n >> 18];
+    out += kDigits[(n >> 12) & 63];
+    out += kDigits[(n >> 6) & 63];
+    out += kDigits[n & 63];
+  }
+  if (const std::size_t rest = bytes.size() - i; rest > 0) {
+    std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (rest == 2) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    out += kDigits[n >> 18];
+    out += kDigits[(n >> 12) & 63];
+    out += rest == 2 ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
   return out;
 }
 
@@ -81,20 +98,6 @@ std::string percentEscape(std::string_view text) {
     }
   }
   return out;
-}
-
-std::string hmacSha256(std::string_view key, std::string_view message) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  // A null key pointer is refused by OpenSSL 3 even with length 0.
-  static const unsigned char kEmpty = 0;
-  const void* keyData = key.empty() ? &kEmpty : static_cast<const void*>(key.data());
-  const unsigned char* data =
-      message.empty() ? &kEmpty : reinterpret_cast<const unsigned char*>(message.data());
-  if (HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), data, message.size(), digest,
-           &length) == nullptr)
-    return {};
-  return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
 }  // namespace engine

@@ -70,6 +70,13 @@ class PendingHttp {
 
  private:
   PendingHttp() = default;
+#ifdef __EMSCRIPTEN__
+ public:
+  // The browser's fetch hands the answer over on the main thread (engine/web/WebHttp.cpp).
+  void finish(HttpResponse response);
+
+ private:
+#endif
   std::thread thread_;
   std::atomic<bool> done_{false};
   HttpResponse response_;

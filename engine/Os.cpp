@@ -90,6 +90,11 @@ bool DesktopOs::openUrl(const std::string& url) {
     log_.info("os: link accepted (launching is off): " + url);
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; the browser's side (engine/web/WebOs) opens a tab instead.
+  log_.warn("os: no program can be started from the browser");
+  return false;
+#else
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -114,6 +119,7 @@ bool DesktopOs::openUrl(const std::string& url) {
   }).detach();
   log_.info("os: opening " + url);
   return true;
+#endif
 }
 
 bool DesktopOs::setClipboard(const std::string& text) {

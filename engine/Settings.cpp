@@ -190,8 +190,10 @@ Settings Settings::fromJson(const nlohmann::json& object, Log& log) {
   }
   // A core file would hold the secret in the clear: once one is loaded the process makes
   // none (and other users' tools cannot read its memory).
+#ifndef __EMSCRIPTEN__  // a page makes no core files
   if (secret && ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
     log.warn("settings: core dumps could not be turned off");
+#endif
   *settings.values_ = object;
   std::string dropped;
   for (const Rule& rule : kRules) {

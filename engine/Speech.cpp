@@ -25,11 +25,6 @@
 
 namespace engine {
 
-void Speech::initialize(const std::string& locale, const std::string& engineId) {
-  locale_ = locale;
-  engineId_ = engineId;
-}
-
 namespace {
 
 struct Voice {

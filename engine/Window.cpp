@@ -99,8 +99,9 @@ bool Window::open(const WindowOptions& options) {
   }
   Context& ctx = engine_.ctx();
   const std::string title = ctx.app ? ctx.app->productName : "Valomir";
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+      SDL_WINDOW_RESIZABLE | (options.allowHighDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     logLine(engine_, LogLevel::Error, std::string("Window: cannot open: ") + SDL_GetError());
     return false;
@@ -344,6 +345,29 @@ int Window::run() {
     if (!moving_ || now() >= last_ + kFrameSeconds) tick(now());
   }
   return 0;
+}
+
+bool Window::pump() {
+  if (!pumping_) {
+    pumping_ = true;
+    last_ = now() - kFrameSeconds;
+    moving_ = true;
+    forceDraw_ = true;
+  }
+  SDL_Event e;
+  bool got = false;
+  while (SDL_PollEvent(&e)) {
+    // As in run(): game time reaches the moment of the input before the input lands.
+    if (!got && now() - last_ > kFrameSeconds) tick(now());
+    got = true;
+    handleEvent(e);
+    if (closed_ || engine_.quitRequested()) return false;
+  }
+  if (got) moving_ = true;
+  const double due = moving_ ? kFrameSeconds : kIdleTickSeconds;
+  // A browser's animation frames come every 1/60 s, give or take a millisecond.
+  if (now() >= last_ + due - 0.002) tick(now());
+  return !closed_ && !engine_.quitRequested();
 }
 
 int runWindowed(Engine& engine, Renderer& renderer, const WindowOptions& options) {

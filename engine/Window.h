@@ -34,6 +34,10 @@ struct WindowOptions {
   // false lets SDL pick a graphics-card renderer. SDL_RENDER_DRIVER in the environment,
   // when set, chooses instead.
   bool software = true;
+  // Let the window's pixels be finer than its points on a high-density display. A browser
+  // build turns it off and sizes the window in the canvas's device pixels itself: SDL's
+  // software framebuffer there is sized in points.
+  bool allowHighDpi = true;
 };
 
 // Counts of the loop's work (tests and measurements).
@@ -61,6 +65,11 @@ class Window {
   bool open(const WindowOptions& options = {});
   // Runs the loop until the game quits or the window is closed; the process exit code.
   int run();
+  // One turn of a loop that the host drives instead (a browser calls it once per animation
+  // frame and cannot block): every waiting event, then a frame when one is due. A screen
+  // that moves nothing gets a frame only a few times a second and is not redrawn. False
+  // once the game has ended.
+  bool pump();
   // Delivers one SDL event to the engine (the loop calls this; tests push their own).
   void handleEvent(const SDL_Event& event);
   // A point of the window (points, top left) in canvas units.
@@ -87,6 +96,7 @@ class Window {
   bool closed_ = false;
   bool moving_ = true;
   bool forceDraw_ = true;
+  bool pumping_ = false;   // pump() has started its loop
   long long finger_ = -1;  // the touch that acts as the pointer, -1 when none
   bool mouseDown_ = false;
   double last_ = 0;

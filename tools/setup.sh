@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Valomir needs, in two sets:
+# Installs the Debian 12 packages Valomir needs, in these sets:
 #   tools/setup.sh play   what building and running the game needs (tools/play.sh)
-#   tools/setup.sh test   that, plus the tests, benchmarks, fuzzing, formatting, the virtual
+#   tools/setup.sh web    what the browser build needs (tools/web.sh): emscripten, and the
+#                         tools that turn Debian's source packages into its libraries
+#   tools/setup.sh web-test  that, plus Chromium for the browser test
+#   tools/setup.sh test   what play needs, plus the tests, benchmarks, fuzzing, formatting, the virtual
 #                         X server and the package checks (tools/test.sh; the default)
 # Idempotent: when everything is present it prints nothing and exits at once.
 set -euo pipefail
@@ -26,10 +29,20 @@ test=(
   lintian appstream desktop-file-utils bash-completion file
 )
 
+# The browser build: the compiler, the native tools SQLite's sources generate its single
+# file with (tclsh), the archive tools apt-get source needs, and the JSON headers.
+web=(
+  cmake ninja-build pkg-config emscripten tcl xz-utils dpkg-dev nlohmann-json3-dev python3
+)
+# Its test in a real browser: Debian's Chromium, driven by puppeteer-core from npm (node and npm: the machine's own).
+web_test=(chromium)
+
 case $set_name in
+  web) packages=("${web[@]}") ;;
+  web-test) packages=("${web[@]}" "${web_test[@]}") ;;
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: tools/setup.sh [play|test]" >&2; exit 2 ;;
+  *) echo "usage: tools/setup.sh [play|test|web|web-test]" >&2; exit 2 ;;
 esac
 
 missing=()

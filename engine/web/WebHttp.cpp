@@ -1,0 +1,107 @@
+#include "engine/web/WebHttp.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+// Requests in flight by number; each keeps its PendingHttp alive until the answer lands.
+struct InFlight {
+  std::shared_ptr<PendingHttp> request;
+  HttpOptions options;
+};
+std::map<int, InFlight>& inFlight() {
+  static auto* requests = new std::map<int, InFlight>();
+  return *requests;
+}
+int nextId = 1;
+
+bool isHttpUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+// Starts fetch(url); the answer (or the failure) comes back through valomirFetchDone.
+EM_JS(void, valomirStartFetch, (int id, const char* url, int timeoutMs, int maxBytes), {
+  const controller = new AbortController();
+  const timer = setTimeout(() = > controller.abort(), timeoutMs);
+  const done = (status, bytes, type, error) = > {
+    clearTimeout(timer);
+    const n = bytes ? bytes.length : 0;
+    const data = _malloc(Math.max(n, 1));
+    if (n) HEAPU8.set(bytes, data);
+    const t = stringToNewUTF8(type || "");
+    const e = stringToNewUTF8(error || "");
+    _valomirFetchDone(id, status, data, n, t, e);
+    _free(data);
+    _free(t);
+    _free(e);
+  };
+  fetch(UTF8ToString(url), {signal : controller.signal, credentials : "omit", redirect : "follow"})
+      .then(async(answer) = >
+                            {
+                              const bytes = new Uint8Array(await answer.arrayBuffer());
+                              if (bytes.length > maxBytes)
+                                return done(0, null, "", "answer larger than allowed");
+                              done(answer.status, bytes, answer.headers.get("Content-Type"), "");
+                            })
+      .catch((error) = > done(-1, null, "", String(error && error.message || error)));
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void valomirFetchDone(int id, int status, const char* data,
+                                                      int size, const char* type,
+                                                      const char* error) {
+  auto found = inFlight().find(id);
+  if (found == inFlight().end()) return;
+  std::shared_ptr<PendingHttp> request = std::move(found->second.request);
+  inFlight().erase(found);
+  HttpResponse response;
+  if (status > 0) {
+    response.status = status;
+    response.body.assign(data, static_cast<std::size_t>(size));
+    response.contentType = type;
+    response.ok = status >= 200 && status < 300;
+    if (!response.ok) response.error = "HTTP status " + std::to_string(status);
+  } else {
+    response.connectionFailed = status < 0;
+    response.error = *error != '\0' ? error : "no answer";
+  }
+  request->finish(std::move(response));
+}
+
+HttpResponse FetchHttp::get(const std::string&, const HttpOptions&) {
+  HttpResponse response;
+  response.connectionFailed = true;
+  response.error = "the browser build makes no blocking requests";
+  return response;
+}
+
+std::shared_ptr<PendingHttp> PendingHttp::start(Http&, std::string url, HttpOptions options) {
+  std::shared_ptr<PendingHttp> request(new PendingHttp());
+  if (!isHttpUrl(url)) {
+    HttpResponse response;
+    response.connectionFailed = true;
+    response.error = "only http and https";
+    request->finish(std::move(response));
+    return request;
+  }
+  const int id = nextId++;
+  inFlight()[id] = InFlight{request, options};
+  valomirStartFetch(id, url.c_str(), static_cast<int>(options.totalTimeoutMs),
+                    static_cast<int>(std::min<std::size_t>(options.maxBytes, 1u << 30)));
+  return request;
+}
+
+void PendingHttp::finish(HttpResponse response) {
+  response_ = std::move(response);
+  done_.store(true, std::memory_order_release);
+}
+
+PendingHttp::~PendingHttp() = default;
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// The browser build in headless Chromium (Debian's, driven by puppeteer-core): the page
+// loads and draws, a whole game of "right or wrong price" is played by taps on the canvas,
+// the coins it paid are still there after a reload, the service worker serves the whole
+// game with the network off, and the page follows a wide window. Writes the screenshots
+// docs/screenshots/web-phone.png and web-desktop.png and the figures (JSON) named by --figures.
+//
+//   node play.mjs --base http://127.0.0.1:PORT/ --shots DIR --figures FILE
+// The server serves build/web: the game at site/, the blank SDL canvas page at floor/.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const base = arg("--base");
+const shots = arg("--shots", ".");
+const figuresFile = arg("--figures", "");
+const siteDir = arg("--site", "");
+const gameUrl = new URL("site/", base).href;
+const floorUrl = new URL("floor/", base).href;
+
+let failures = 0;
+const check = (ok, what) => {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+  return ok;
+};
+
+const chromium = process.env.CHROMIUM ||
+  execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync"];
+// Chromium refuses to start as root with its sandbox on; a player is never root.
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "valomir-web-"));
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+  userDataDir: profile });
+const figures = {};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(page, fn, arg, what, timeout = 15000) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+    return true;
+  } catch (e) {
+    check(false, `${what} (waited ${timeout} ms)`);
+    return false;
+  }
+}
+const drive = (page, request) => page.evaluate((r) => Module.drive(r), request);
+const scene = async (page) => (await drive(page, { cmd: "scene" })).scene;
+const pref = async (page, key) => (await drive(page, { cmd: "pref", key })).int;
+const shown = (page, name) => page.evaluate((n) => {
+  const g = Module.drive({ cmd: "get", name: n });
+  return g.ok && g.active && g.interactable !== false ? Module.where(n) : null;
+}, name);
+// A tap (touch start and end) on the centre of the named button, once it is shown.
+async function tap(page, name) {
+  const deadline = Date.now() + 15000;
+  while (Date.now() < deadline) {
+    const at = await shown(page, name);
+    if (at) {
+      await page.touchscreen.tap(at.x, at.y);
+      return true;
+    }
+    await sleep(50);
+  }
+  return check(false, `the button ${name} to tap was shown`);
+}
+async function waitScene(page, name) {
+  return until(page, (n) => Module.drive({ cmd: "scene" }).scene === n, name, `the scene ${name} opened`);
+}
+async function open(page, url) {
+  await page.goto(url, { waitUntil: "load" });
+  return until(page, () => Module.firstFrameMs !== null, null, `the first frame of ${url} was shown`);
+}
+
+// --- a phone held upright ------------------------------------------------------------
+const phone = await browser.newPage();
+phone.on("pageerror", (e) => check(false, `no error in the page: ${e.message}`));
+await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+if (await open(phone, gameUrl)) {
+  const canvas = await phone.evaluate(() => {
+    const c = document.getElementById("canvas"), b = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: b.width, cssH: b.height };
+  });
+  check(canvas.cssW === 390 && canvas.cssH === 844, `the canvas fills the phone's screen (${canvas.cssW}x${canvas.cssH})`);
+  check(canvas.w === 780 && canvas.h === 1688, `it draws at the device's pixel ratio (${canvas.w}x${canvas.h})`);
+  check(await scene(phone) === "MainScene", "the start screen is up");
+  await sleep(1500);
+  await phone.screenshot({ path: path.join(shots, "web-phone.png") });
+
+  // A whole game by taps: mode 3 (is the shown price the real one?), the first category.
+  const coinsBefore = await pref(phone, "game_coins");
+  await tap(phone, "ButtonMode3");
+  await waitScene(phone, "GameSceneSelect");
+  const category = await phone.evaluate(() => {
+    for (const t of Module.drive({ cmd: "texts" }).texts) {
+      const m = /\/(ButtonCategory\d+)\//.exec(t.path || "");
+      if (m) return m[1];
+    }
+    return null;
+  });
+  check(category !== null, `a category to choose (${category})`);
+  await tap(phone, category);
+  await waitScene(phone, "GameSceneGame1");
+  for (let question = 1; question <= 10; question++) {
+    if (!await until(phone, (q) => Module.drive({ cmd: "get", name: "textNivell" }).text === `${q}/10`,
+                     question, `question ${question} is asked`)) break;
+    await until(phone, () => !!Module.where("b1MoreLess"), null, "the answer buttons are shown");
+    const real = (await drive(phone, { cmd: "field", component: "CanvasGame", field: "correctAnswer" })).value;
+    const text = (await drive(phone, { cmd: "get", name: "textAnswer" })).text || "";
+    const shownPrice = Number((text.match(/\d+(?:[.,]\d+)?/) || ["-1"])[0].replace(",", "."));
+    const isReal = Math.abs(Math.round(real * 100) / 100 - shownPrice) < 0.005;
+    await tap(phone, isReal ? "b1MoreLess" : "b2MoreLess");
+    await until(phone, () => Module.drive({ cmd: "field", component: "CanvasGame", field: "isValidate" }).value === true,
+                null, `question ${question} was answered by the tap`);
+    await tap(phone, "buttonNextFinish");
+  }
+  await waitScene(phone, "FinishScene");
+  const score = Number((await drive(phone, { cmd: "get", name: "textActual" })).text);
+  check(score > 0, `the summary shows a score (${score})`);
+  await sleep(1000);
+  const coinsAfter = await pref(phone, "game_coins");
+  check(coinsAfter > coinsBefore, `the game paid coins (${coinsBefore} -> ${coinsAfter})`);
+  await until(phone, () => Module.synced() > 0 && !Module.syncing(), null, "the progress was written to IndexedDB");
+
+  // A reload keeps the coins.
+  await open(phone, gameUrl);
+  check(await pref(phone, "game_coins") === coinsAfter, `the coins survive a reload (${coinsAfter})`);
+
+  // With the network off, the service worker serves every file of the game.
+  const controlled = await phone.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return !!navigator.serviceWorker.controller;
+  });
+  check(controlled, "the service worker controls the page");
+  await phone.setOfflineMode(true);
+  if (await open(phone, gameUrl)) {
+    check(await scene(phone) === "MainScene", "offline, the game starts from the service worker's cache");
+    check(await pref(phone, "game_coins") === coinsAfter, "offline, the coins are there");
+  }
+  await phone.setOfflineMode(false);
+
+  // The start screen's frame time: frames that draw the whole scene every time.
+  await drive(phone, { cmd: "load", scene: "MainScene" });
+  const frameTimes = [];
+  for (let i = 0; i < 5; i++) frameTimes.push(await phone.evaluate(() => Module.ccall("valomirTimeFrames", "number", ["number"], [30])));
+  frameTimes.sort((a, b) => a - b);
+  figures.startScreenFrameMs = { median: frameTimes[2], runs: frameTimes, framesPerRun: 30, canvas: `${canvas.w}x${canvas.h}` };
+  await phone.close();
+}
+
+// --- a wide desktop window: the canvas keeps a portrait shape, centred -----------------
+const desk = await browser.newPage();
+desk.on("pageerror", (e) => check(false, `no error in the page: ${e.message}`));
+await desk.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+if (await open(desk, gameUrl)) {
+  const box = await desk.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { left: b.left, width: b.width, height: b.height };
+  });
+  check(box.height === 800 && box.width === 600 && box.left === 340,
+        `a wide window letterboxes the canvas (${box.width}x${box.height} at ${box.left})`);
+  await sleep(1500);
+  await desk.screenshot({ path: path.join(shots, "web-desktop.png") });
+  // The browser's size is followed: a narrower window gives the canvas its width.
+  await desk.setViewport({ width: 500, height: 800, deviceScaleFactor: 1 });
+  await until(desk, () => document.getElementById("canvas").width === 500, null, "the canvas follows a resize");
+}
+await desk.close();
+
+// --- first frame: the game against a blank SDL canvas page, fresh caches, same run ----
+async function firstFrame(url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 450, height: 800, deviceScaleFactor: 1 });
+  await page.setCacheEnabled(false);
+  const ok = await open(page, url);
+  const ms = ok ? await page.evaluate(() => Module.firstFrameMs) : null;
+  await context.close();
+  return ms;
+}
+const game = [], floor = [];
+for (let i = 0; i < 5; i++) {
+  floor.push(await firstFrame(floorUrl));
+  game.push(await firstFrame(gameUrl));
+}
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+figures.firstFrameMs = { game: median(game), blankSdlPage: median(floor), gameRuns: game, blankRuns: floor,
+  ratio: median(game) / median(floor) };
+check(median(game) < 2000, `the first frame within 2 s of the page starting to load (${median(game).toFixed(0)} ms)`);
+
+// --- what a first visit transfers, compressed (gzip -9 of each file the worker caches) ---
+if (siteDir) {
+  let raw = 0, gz = 0;
+  const list = JSON.parse(/const FILES = (.*);/.exec(fs.readFileSync(path.join(siteDir, "sw.js"), "utf8"))[1]);
+  for (const name of list) {
+    const file = path.join(siteDir, name === "./" ? "index.html" : name);
+    const bytes = fs.readFileSync(file);
+    raw += bytes.length;
+    gz += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  figures.firstVisitBytes = { raw, gzip: gz };
+  check(gz <= 10 * 1024 * 1024, `the first load is at most 10 MB compressed (${(gz / 1048576).toFixed(2)} MB)`);
+}
+
+await browser.close();
+fs.rmSync(profile, { recursive: true, force: true });
+console.log(JSON.stringify(figures, null, 2));
+if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + "\n");
+console.log(failures === 0 ? "web test: passed" : `web test: ${failures} check(s) FAILED`);
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""A static server for the browser build: the right MIME types (wasm, the manifest, the
+packed data), no caching by the browser's HTTP cache (the service worker keeps the files),
+and the loopback interface only."""
+import argparse
+import functools
+import http.server
+
+TYPES = {
+    ".wasm": "application/wasm",
+    ".js": "text/javascript",
+    ".webmanifest": "application/manifest+json",
+    ".data": "application/octet-stream",
+    ".html": "text/html; charset=utf-8",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".json": "application/json",
+    ".txt": "text/plain; charset=utf-8",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        super().end_headers()
+
+    def log_message(self, format, *args):  # one short line per request
+        print("serve-web:", format % args, flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, default=8088)
+    parser.add_argument("--directory", default="build/web/site")
+    args = parser.parse_args()
+    handler = functools.partial(Handler, directory=args.directory)
+    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+        print(f"serve-web: http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)", flush=True)
+        server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
