@@ -48,13 +48,14 @@ struct WebGame {
 WebGame* game = nullptr;
 
 // Writes the folder back to IndexedDB; one write-back at a time, a later request queued.
+// clang-format off (it would split JavaScript's tokens)
 EM_JS(void, valomirSyncOut, (), {
-  const state =
+  var state =
       Module.valomirSync || (Module.valomirSync = {running : false, again : false, done : 0});
-  const run = () = > {
+  function run() {
     state.running = true;
     FS.syncfs(
-        false, (error) = > {
+        false, function(error) {
           state.running = false;
           if (error)
             console.error("valomir: saving to IndexedDB failed", error);
@@ -65,12 +66,13 @@ EM_JS(void, valomirSyncOut, (), {
             run();
           }
         });
-  };
+  }
   if (state.running)
     state.again = true;
   else
     run();
 });
+// clang-format on
 
 EM_JS(char*, valomirBrowserLanguage, (),
       { return stringToNewUTF8((navigator.language || "en").slice(0, 2).toLowerCase()); });
@@ -195,7 +197,7 @@ int main() {
     FS.mkdir('/valomir');
     FS.mount(IDBFS, {}, '/valomir');
     FS.syncfs(
-        true, (error) = > {
+        true, function(error) {
           if (error)
             console.error("valomir: reading IndexedDB failed; this visit starts afresh", error);
           _valomirStart();

@@ -16,7 +16,9 @@ target_link_options(valomir PRIVATE
   -lidbfs.js
   "--preload-file=${VALOMIR_ASSETS_DIR}@/assets"
   "-sEXPORTED_FUNCTIONS=_main,_valomirStart,_valomirDrive,_valomirWhere,_valomirTimeFrames,_valomirFetchDone,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,stringToNewUTF8")
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,stringToNewUTF8"
+  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_deps.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=valomir_sdl_audio_deps")
 set_property(TARGET valomir APPEND PROPERTY LINK_DEPENDS ${VALOMIR_ASSET_FILES})
 
 set(VALOMIR_WEB_PAGE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
@@ -34,7 +36,9 @@ add_executable(floor_blank web/floor_blank.c)
 target_link_libraries(floor_blank PRIVATE SDL2::SDL2-static)
 set_target_properties(floor_blank PROPERTIES OUTPUT_NAME floor SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
-target_link_options(floor_blank PRIVATE -sENVIRONMENT=web)
+target_link_options(floor_blank PRIVATE -sENVIRONMENT=web
+  "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_deps.js"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=valomir_sdl_audio_deps")
 add_custom_command(TARGET floor_blank POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/floor.html
     ${CMAKE_BINARY_DIR}/floor/index.html VERBATIM)

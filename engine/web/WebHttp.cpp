@@ -27,31 +27,34 @@ bool isHttpUrl(const std::string& url) {
 }  // namespace
 
 // Starts fetch(url); the answer (or the failure) comes back through valomirFetchDone.
+// clang-format off (it would split JavaScript's tokens)
 EM_JS(void, valomirStartFetch, (int id, const char* url, int timeoutMs, int maxBytes), {
-  const controller = new AbortController();
-  const timer = setTimeout(() = > controller.abort(), timeoutMs);
-  const done = (status, bytes, type, error) = > {
+  var controller = new AbortController();
+  var timer = setTimeout(
+      function() { controller.abort(); }, timeoutMs);
+  function done(status, bytes, type, error) {
     clearTimeout(timer);
-    const n = bytes ? bytes.length : 0;
-    const data = _malloc(Math.max(n, 1));
+    var n = bytes ? bytes.length : 0;
+    var data = _malloc(Math.max(n, 1));
     if (n) HEAPU8.set(bytes, data);
-    const t = stringToNewUTF8(type || "");
-    const e = stringToNewUTF8(error || "");
+    var t = stringToNewUTF8(type || "");
+    var e = stringToNewUTF8(error || "");
     _valomirFetchDone(id, status, data, n, t, e);
     _free(data);
     _free(t);
     _free(e);
-  };
+  }
   fetch(UTF8ToString(url), {signal : controller.signal, credentials : "omit", redirect : "follow"})
-      .then(async(answer) = >
-                            {
-                              const bytes = new Uint8Array(await answer.arrayBuffer());
-                              if (bytes.length > maxBytes)
-                                return done(0, null, "", "answer larger than allowed");
-                              done(answer.status, bytes, answer.headers.get("Content-Type"), "");
-                            })
-      .catch((error) = > done(-1, null, "", String(error && error.message || error)));
+      .then(function(answer) {
+        return answer.arrayBuffer().then(function(buffer) {
+          var bytes = new Uint8Array(buffer);
+          if (bytes.length > maxBytes) return done(0, null, "", "answer larger than allowed");
+          done(answer.status, bytes, answer.headers.get("Content-Type"), "");
+        });
+      })
+      .catch(function(error) { done(-1, null, "", String((error && error.message) || error)); });
 });
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void valomirFetchDone(int id, int status, const char* data,
                                                       int size, const char* type,

@@ -15,7 +15,7 @@ EM_JS(void, valomirShareOrCopy, (const char* text), {
   if (Module.valomirShare)
     Module.valomirShare(value);
   else if (navigator.clipboard)
-    navigator.clipboard.writeText(value).catch(() = > {});
+    navigator.clipboard.writeText(value).catch(function(){});
 });
 
 }  // namespace

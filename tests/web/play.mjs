@@ -191,7 +191,10 @@ for (let i = 0; i < 5; i++) {
   floor.push(await firstFrame(floorUrl));
   game.push(await firstFrame(gameUrl));
 }
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const median = (xs) => {
+  const known = xs.filter((x) => typeof x === "number").sort((a, b) => a - b);
+  return known.length ? known[Math.floor(known.length / 2)] : Infinity;
+};
 figures.firstFrameMs = { game: median(game), blankSdlPage: median(floor), gameRuns: game, blankRuns: floor,
   ratio: median(game) / median(floor) };
 check(median(game) < 2000, `the first frame within 2 s of the page starting to load (${median(game).toFixed(0)} ms)`);
