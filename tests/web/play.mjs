@@ -99,6 +99,9 @@ if (await open(phone, gameUrl)) {
   const coinsBefore = await pref(phone, "game_coins");
   await tap(phone, "ButtonMode3");
   await waitScene(phone, "GameSceneSelect");
+  // The tap's click sound opened the audio device; the touch unlocked it.
+  await until(phone, () => !!(Module.SDL2 && Module.SDL2.audioContext), null, "the tap opened the sound device");
+  await until(phone, () => Module.SDL2.audioContext.state === "running", null, "the first touch unlocked the sound");
   const category = await phone.evaluate(() => {
     for (const t of Module.drive({ cmd: "texts" }).texts) {
       const m = /\/(ButtonCategory\d+)\//.exec(t.path || "");
@@ -130,9 +133,42 @@ if (await open(phone, gameUrl)) {
   check(coinsAfter > coinsBefore, `the game paid coins (${coinsBefore} -> ${coinsAfter})`);
   await until(phone, () => Module.synced() > 0 && !Module.syncing(), null, "the progress was written to IndexedDB");
 
+  // Keys reach the game too: Escape goes home; statistics open by a tap and close by
+  // Escape; the daily challenge opens by a tap and is played on the keyboard (the price
+  // typed, Return, Return), ending on its own screen.
+  await phone.keyboard.press("Escape");
+  await waitScene(phone, "MainScene");
+  await tap(phone, "ButtonStats");
+  if (await waitScene(phone, "StatsScene")) check(true, "a tap on Statistics opens them");
+  await sleep(300);
+  await phone.keyboard.press("Escape");
+  await waitScene(phone, "MainScene");
+  await tap(phone, "ButtonDaily");
+  if (await waitScene(phone, "GameSceneGame1")) {
+    for (let question = 1; question <= 10; question++) {
+      if (!await until(phone, (q) => Module.drive({ cmd: "get", name: "textNivell" }).text === `${q}/10`,
+                       question, `daily question ${question} is asked`)) break;
+      const real = (await drive(phone, { cmd: "field", component: "CanvasGame", field: "correctAnswer" })).value;
+      await phone.keyboard.type((Math.round(real * 100) / 100).toFixed(2));
+      await phone.keyboard.press("Enter");
+      await until(phone, () => Module.drive({ cmd: "field", component: "CanvasGame", field: "isValidate" }).value === true,
+                  null, `daily question ${question} was answered by keys`);
+      await until(phone, () => !!Module.where("buttonNextFinish"), null, "the next button is shown");
+      await phone.keyboard.press("Enter");
+    }
+    if (await waitScene(phone, "DailyScene")) {
+      const marks = (await drive(phone, { cmd: "get", name: "textMarks" })).text || "";
+      check((marks.match(/★/g) || []).length === 10, `the daily challenge ends with ten right answers (${marks})`);
+    }
+  }
+  await phone.keyboard.press("Escape");
+  await waitScene(phone, "MainScene");
+  const coinsNow = await pref(phone, "game_coins");
+  await until(phone, () => Module.synced() > 0 && !Module.syncing(), null, "the progress was written to IndexedDB");
+
   // A reload keeps the coins.
   await open(phone, gameUrl);
-  check(await pref(phone, "game_coins") === coinsAfter, `the coins survive a reload (${coinsAfter})`);
+  check(await pref(phone, "game_coins") === coinsNow, `the coins survive a reload (${coinsNow})`);
 
   // With the network off, the service worker serves every file of the game.
   const controlled = await phone.evaluate(async () => {
@@ -143,7 +179,7 @@ if (await open(phone, gameUrl)) {
   await phone.setOfflineMode(true);
   if (await open(phone, gameUrl)) {
     check(await scene(phone) === "MainScene", "offline, the game starts from the service worker's cache");
-    check(await pref(phone, "game_coins") === coinsAfter, "offline, the coins are there");
+    check(await pref(phone, "game_coins") === coinsNow, "offline, the coins are there");
   }
   await phone.setOfflineMode(false);
 
