@@ -174,6 +174,11 @@ EMSCRIPTEN_KEEPALIVE const char* valomirWhere(const char* name) {
   return game->lastAnswer.c_str();
 }
 
+// Frames drawn and shown so far (an idle screen adds none).
+EMSCRIPTEN_KEEPALIVE double valomirDraws() {
+  return game != nullptr && game->window ? static_cast<double>(game->window->stats().draws) : -1;
+}
+
 // Runs `frames` frames of 1/60 s that each draw and show the whole scene, whether it changed
 // or not; their mean length in milliseconds (the start screen's frame time in the figures).
 EMSCRIPTEN_KEEPALIVE double valomirTimeFrames(int frames) {

@@ -15,7 +15,7 @@ target_link_options(valomir PRIVATE
   -sINITIAL_MEMORY=67108864
   -lidbfs.js
   "--preload-file=${VALOMIR_ASSETS_DIR}@/assets"
-  "-sEXPORTED_FUNCTIONS=_main,_valomirStart,_valomirDrive,_valomirWhere,_valomirTimeFrames,_valomirFetchDone,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_valomirStart,_valomirDrive,_valomirWhere,_valomirDraws,_valomirTimeFrames,_valomirFetchDone,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString,stringToNewUTF8"
   "--js-library=${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_deps.js"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=valomir_sdl_audio_deps")

@@ -93,6 +93,17 @@ if (await open(phone, gameUrl)) {
   check(canvas.w === 780 && canvas.h === 1688, `it draws at the device's pixel ratio (${canvas.w}x${canvas.h})`);
   check(await scene(phone) === "MainScene", "the start screen is up");
   await sleep(1500);
+  // An idle screen is not redrawn: once the start screen's opening effects have played
+  // (a few seconds), a whole second passes with no frame drawn.
+  const draws = () => phone.evaluate(() => Module.ccall("valomirDraws", "number", [], []));
+  let idle = false, before = await draws(), after = before;
+  for (let i = 0; i < 15 && !idle; i++) {
+    await sleep(1000);
+    after = await draws();
+    idle = after === before;
+    before = after;
+  }
+  check(idle && after > 0, `the idle start screen is not redrawn (${after} frames drawn, then none for a second)`);
   await phone.screenshot({ path: path.join(shots, "web-phone.png") });
 
   // A whole game by taps: mode 3 (is the shown price the real one?), the first category.
