@@ -94,11 +94,16 @@
     document.body.appendChild(script);
   };
   if (navigator.locks) {
-    navigator.locks.request("valomir-progress", { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        say("Valomir is already open in another tab. Close it there to play here.");
-        return;
-      }
+    // Waits for the lock rather than giving up at once: a reloaded page's lock is let go
+    // a moment after the new page asks, and a closed second tab hands the game over.
+    let granted = false;
+    const waiting = setTimeout(() => {
+      if (!granted) say("Valomir is already open in another tab. It starts here once it is closed there.");
+    }, 1000);
+    navigator.locks.request("valomir-progress", () => {
+      granted = true;
+      clearTimeout(waiting);
+      say("Loading Valomir…");
       start();
       return new Promise(() => {});  // held while this page lives
     });

@@ -24,12 +24,13 @@ set_property(TARGET valomir APPEND PROPERTY LINK_DEPENDS ${VALOMIR_ASSET_FILES})
 set(VALOMIR_WEB_PAGE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
   ${CMAKE_CURRENT_SOURCE_DIR}/web/bridge.js ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
   ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js ${CMAKE_CURRENT_SOURCE_DIR}/web/make_site.py)
-add_custom_command(TARGET valomir POST_BUILD
+# Written again whenever the game or a page file changes (sw.js names the build's contents).
+add_custom_command(OUTPUT ${VALOMIR_SITE_DIR}/sw.js
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/make_site.py
     --source ${CMAKE_CURRENT_SOURCE_DIR} --site ${VALOMIR_SITE_DIR} --version ${PROJECT_VERSION}
+  DEPENDS valomir ${VALOMIR_WEB_PAGE_FILES}
   COMMENT "Writing the page, manifest and service worker" VERBATIM)
-add_custom_target(valomir_web_page DEPENDS ${VALOMIR_WEB_PAGE_FILES})
-add_dependencies(valomir valomir_web_page)
+add_custom_target(valomir_site ALL DEPENDS ${VALOMIR_SITE_DIR}/sw.js)
 
 # The floor of the first-frame figure (tests/web): a blank SDL canvas page, same libraries.
 add_executable(floor_blank web/floor_blank.c)

@@ -181,6 +181,16 @@ if (await open(phone, gameUrl)) {
   await open(phone, gameUrl);
   check(await pref(phone, "game_coins") === coinsNow, `the coins survive a reload (${coinsNow})`);
 
+  // A second tab waits instead of playing on the same progress.
+  const second = await browser.newPage();
+  await second.goto(gameUrl, { waitUntil: "load" });
+  await sleep(1500);
+  const secondState = await second.evaluate(() => ({
+    text: document.getElementById("status").textContent, started: Module.firstFrameMs !== null }));
+  check(!secondState.started && /another tab/.test(secondState.text),
+        `a second tab does not start the game ("${secondState.text}")`);
+  await second.close();
+
   // With the network off, the service worker serves every file of the game.
   const controlled = await phone.evaluate(async () => {
     await navigator.serviceWorker.ready;
