@@ -115,5 +115,5 @@ mkdir -p "$prefix/include"
 echo "web: building the game"
 emcmake cmake --preset web -DVALOMIR_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs"
-echo "web: built build/web/ ($(du -sh build/web/site | cut -f1))"
+echo "web: built build/web/site ($(du -sh build/web/site | cut -f1))"
 echo "web: serve it with   tools/serve-web.sh   then open http://127.0.0.1:8088/"
