@@ -1,6 +1,6 @@
 // The browser build in headless Chromium (Debian's, driven by puppeteer-core): the page
-// loads and draws, a whole game of "right or wrong price" is played by taps on the canvas,
-// the coins it paid are still there after a reload, the service worker serves the whole
+// loads and draws, a whole game of each choice mode is played by taps on the canvas, the
+// daily challenge on the keyboard, the coins paid are still there after a reload, the service worker serves the whole
 // game with the network off, and the page follows a wide window. Writes the screenshots
 // docs/screenshots/web-phone.png and web-desktop.png and the figures (JSON) named by --figures.
 //
@@ -72,6 +72,18 @@ async function tap(page, name) {
   }
   return check(false, `the button ${name} to tap was shown`);
 }
+// Waits until nothing moves (no frame drawn for 300 ms): a screen's opening effects slide
+// its buttons in, and a tap aimed at a moving button misses it.
+async function settle(page) {
+  const draws = () => page.evaluate(() => Module.ccall("valomirDraws", "number", [], []));
+  let before = await draws();
+  for (let i = 0; i < 30; i++) {
+    await sleep(300);
+    const after = await draws();
+    if (after === before) return;
+    before = after;
+  }
+}
 async function waitScene(page, name) {
   return until(page, (n) => Module.drive({ cmd: "scene" }).scene === n, name, `the scene ${name} opened`);
 }
@@ -106,54 +118,80 @@ if (await open(phone, gameUrl)) {
   check(idle && after > 0, `the idle start screen is not redrawn (${after} frames drawn, then none for a second)`);
   await phone.screenshot({ path: path.join(shots, "web-phone.png") });
 
-  // A whole game by taps: mode 3 (is the shown price the real one?), the first category.
-  const coinsBefore = await pref(phone, "game_coins");
-  await tap(phone, "ButtonMode3");
-  await waitScene(phone, "GameSceneSelect");
-  // The tap's click sound opened the audio device; the touch unlocked it.
-  await until(phone, () => !!(Module.SDL2 && Module.SDL2.audioContext), null, "the tap opened the sound device");
-  await until(phone, () => Module.SDL2.audioContext.state === "running", null, "the first touch unlocked the sound");
-  const category = await phone.evaluate(() => {
-    for (const t of Module.drive({ cmd: "texts" }).texts) {
-      const m = /\/(ButtonCategory\d+)\//.exec(t.path || "");
-      if (m) return m[1];
+  // A whole game by taps in each choice mode (four prices; is the shown price the real
+  // one; higher or lower), in the first category, each answered right from what the game
+  // holds, each ending on the summary with coins paid.
+  const priceOf = (text) => Number(((text || "").match(/\d+(?:[.,]\d+)?/) || ["-1"])[0].replace(",", "."));
+  const cents = (x) => Math.round(x * 100);
+  for (const mode of [2, 3, 4]) {
+    const coinsBefore = await pref(phone, "game_coins");
+    await settle(phone);
+    await tap(phone, `ButtonMode${mode}`);
+    if (!await waitScene(phone, "GameSceneSelect")) {
+      console.log(JSON.stringify((await drive(phone, { cmd: "texts" })).texts.map((t) => t.path + "=" + t.text)));
     }
-    return null;
-  });
-  check(category !== null, `a category to choose (${category})`);
-  await tap(phone, category);
-  await waitScene(phone, "GameSceneGame1");
-  for (let question = 1; question <= 10; question++) {
-    if (!await until(phone, (q) => Module.drive({ cmd: "get", name: "textNivell" }).text === `${q}/10`,
-                     question, `question ${question} is asked`)) break;
-    await until(phone, () => !!Module.where("b1MoreLess"), null, "the answer buttons are shown");
-    const real = (await drive(phone, { cmd: "field", component: "CanvasGame", field: "correctAnswer" })).value;
-    const text = (await drive(phone, { cmd: "get", name: "textAnswer" })).text || "";
-    const shownPrice = Number((text.match(/\d+(?:[.,]\d+)?/) || ["-1"])[0].replace(",", "."));
-    const isReal = Math.abs(Math.round(real * 100) / 100 - shownPrice) < 0.005;
-    await tap(phone, isReal ? "b1MoreLess" : "b2MoreLess");
-    await until(phone, () => Module.drive({ cmd: "field", component: "CanvasGame", field: "isValidate" }).value === true,
-                null, `question ${question} was answered by the tap`);
-    await tap(phone, "buttonNextFinish");
+    if (mode === 2) {
+      // The tap's click sound opened the audio device; the touch unlocked it.
+      await until(phone, () => !!(Module.SDL2 && Module.SDL2.audioContext), null, "the tap opened the sound device");
+      await until(phone, () => Module.SDL2.audioContext.state === "running", null, "the first touch unlocked the sound");
+    }
+    const category = await phone.evaluate(() => {
+      for (const t of Module.drive({ cmd: "texts" }).texts) {
+        const m = /\/(ButtonCategory\d+)\//.exec(t.path || "");
+        if (m) return m[1];
+      }
+      return null;
+    });
+    check(category !== null, `mode ${mode}: a category to choose (${category})`);
+    await settle(phone);
+    await tap(phone, category);
+    await waitScene(phone, "GameSceneGame1");
+    for (let question = 1; question <= 10; question++) {
+      if (!await until(phone, (q) => Module.drive({ cmd: "get", name: "textNivell" }).text === `${q}/10`,
+                       question, `mode ${mode}: question ${question} is asked`)) break;
+      const first = mode === 2 ? "b1" : "b1MoreLess";
+      await until(phone, (b) => !!Module.where(b), first, "the answer buttons are shown");
+      const real = cents((await drive(phone, { cmd: "field", component: "CanvasGame", field: "correctAnswer" })).value);
+      let button = null;
+      if (mode === 2) {
+        for (let n = 1; n <= 4 && !button; n++) {
+          const label = (await drive(phone, { cmd: "get", path: `Canvas/canvas4Answers/b${n}/Text` })).text;
+          if (cents(priceOf(label)) === real) button = `b${n}`;
+        }
+      } else {
+        const shown = cents(priceOf((await drive(phone, { cmd: "get", name: "textAnswer" })).text));
+        const yes = mode === 3 ? shown === real : real >= shown;  // "real" / "higher"
+        button = yes ? "b1MoreLess" : "b2MoreLess";
+      }
+      if (button === null) {
+        check(false, `mode ${mode}: question ${question} shows its real price`);
+        break;
+      }
+      await tap(phone, button);
+      await until(phone, () => Module.drive({ cmd: "field", component: "CanvasGame", field: "isValidate" }).value === true,
+                  null, `mode ${mode}: question ${question} was answered by the tap`);
+      await tap(phone, "buttonNextFinish");
+    }
+    await waitScene(phone, "FinishScene");
+    const score = Number((await drive(phone, { cmd: "get", name: "textActual" })).text);
+    await sleep(1000);
+    const coinsAfter = await pref(phone, "game_coins");
+    check(score > 0 && coinsAfter > coinsBefore,
+          `mode ${mode}: ten questions by taps, the summary shows ${score}, coins ${coinsBefore} -> ${coinsAfter}`);
+    await tap(phone, "ButtonHome");
+    await waitScene(phone, "MainScene");
   }
-  await waitScene(phone, "FinishScene");
-  const score = Number((await drive(phone, { cmd: "get", name: "textActual" })).text);
-  check(score > 0, `the summary shows a score (${score})`);
-  await sleep(1000);
-  const coinsAfter = await pref(phone, "game_coins");
-  check(coinsAfter > coinsBefore, `the game paid coins (${coinsBefore} -> ${coinsAfter})`);
   await until(phone, () => Module.synced() > 0 && !Module.syncing(), null, "the progress was written to IndexedDB");
 
-  // Keys reach the game too: Escape goes home; statistics open by a tap and close by
-  // Escape; the daily challenge opens by a tap and is played on the keyboard (the price
+  // Keys reach the game too: statistics open by a tap and close by Escape; the daily challenge opens by a tap and is played on the keyboard (the price
   // typed, Return, Return), ending on its own screen.
-  await phone.keyboard.press("Escape");
-  await waitScene(phone, "MainScene");
+  await settle(phone);
   await tap(phone, "ButtonStats");
   if (await waitScene(phone, "StatsScene")) check(true, "a tap on Statistics opens them");
   await sleep(300);
   await phone.keyboard.press("Escape");
   await waitScene(phone, "MainScene");
+  await settle(phone);
   await tap(phone, "ButtonDaily");
   if (await waitScene(phone, "GameSceneGame1")) {
     for (let question = 1; question <= 10; question++) {
