@@ -96,7 +96,17 @@ void followCanvasSize() {
 void turn() {
   followCanvasSize();
   if (!game->window->pump()) {
+    // The game ended (Escape on the start screen): a page cannot close itself, so it says
+    // so; the progress is already saved.
     emscripten_cancel_main_loop();
+    valomirSyncOut();
+    EM_ASM({
+      var status = document.getElementById("status");
+      if (status) {
+        status.textContent = "Valomir has ended. Reload the page to play again.";
+        status.style.display = "flex";
+      }
+    });
     return;
   }
   if (!game->firstFrameMarked && game->window->stats().draws > 0) {

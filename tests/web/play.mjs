@@ -267,6 +267,11 @@ if (await open(desk, gameUrl)) {
   // The browser's size is followed: a narrower window gives the canvas its width.
   await desk.setViewport({ width: 500, height: 800, deviceScaleFactor: 1 });
   await until(desk, () => document.getElementById("canvas").width === 500, null, "the canvas follows a resize");
+  // Escape on the start screen ends the game, as on the desktop; the page says so.
+  await settle(desk);
+  await desk.keyboard.press("Escape");
+  await until(desk, () => /has ended/.test(document.getElementById("status").textContent), null,
+              "the page says the game has ended after Escape on the start screen");
 }
 await desk.close();
 
