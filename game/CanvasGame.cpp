@@ -242,6 +242,8 @@ bool CanvasGame::getNewRandomItemFromResources() {
     Logs::error("CanvasGame: no product left to draw");
     return false;
   }
+  // The next games of this category prefer the products not met lately.
+  ReadFromResources::rememberMet(drawn->imatge());
   item = std::move(drawn);
   return true;
 }
