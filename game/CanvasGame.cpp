@@ -657,7 +657,7 @@ engine::Task CanvasGame::flyCost() {
     const double t = ctx().gameClock ? ctx().gameClock->time() - start : kCostFlightSeconds;
     if (t >= kCostFlightSeconds) break;
     const float f = static_cast<float>(t) / kCostFlightSeconds;
-    placeAt(textCoinsSpent, costHome_ + engine::Vec3{0, -kCostFlightDistance * f, 0});
+    placeAt(textCoinsSpent, costHome_ + engine::Vec3{0, kCostFlightDistance * f, 0});
     engine::Color c = colour;
     c.a = colour.a * (1.0f - f * f);
     textCoinsSpent->setColor(c);

@@ -78,7 +78,7 @@ class CanvasGame : public QuestionController {
   engine::Handle<engine::Text> textCoinsSpent;  // "-20" flying off the coin counter when paid
   // Seconds the paid cost takes to fly off the counter, and how far it goes (canvas units).
   static constexpr float kCostFlightSeconds = 0.9f;
-  static constexpr float kCostFlightDistance = 56.0f;
+  static constexpr float kCostFlightDistance = 32.0f;
 
   // --- button handlers ---
   // Number pad key "0".."9" or ".".
@@ -178,7 +178,7 @@ class CanvasGame : public QuestionController {
   bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
   // Takes a hint's price off the wallet and shows it fly off the coin counter.
   void payHint();
-  // The flight of textCoinsSpent: down from the counter while it fades, then hidden.
+  // The flight of textCoinsSpent: up and away beside the counter while it fades, then hidden.
   engine::Task flyCost();
   engine::Vec3 costHome_{};     // where textCoinsSpent starts (its place in the scene)
   engine::Color costColour_{};  // and its colour there

@@ -640,7 +640,7 @@ TEST_F(CanvasGameModesTest, PaidHintsShowTheirCostFlyingOffTheCoinCounter) {
     EXPECT_EQ(spent->getComponent<engine::Text>()->text(), "-20");
     world.engine->advance(0.45);
     EXPECT_TRUE(spent->activeInHierarchy());
-    EXPECT_LT(spent->transform().localPosition.y, home.y) << "it moves off the counter";
+    EXPECT_GT(spent->transform().localPosition.y, home.y) << "it moves off the counter";
     EXPECT_LT(spent->getComponent<engine::Text>()->color().a, 1.0f) << "and fades";
     if (mode == 1) {
       ASSERT_TRUE(click("ButtonNewPregunta"));
