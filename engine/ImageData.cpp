@@ -119,8 +119,12 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
   // The type is forced so that nothing but the two formats is ever parsed.
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  // A picture with an alpha channel already comes in the wanted layout: no second copy.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
   if (rgba == nullptr) return std::nullopt;
 
   std::optional<ImageData> out;
@@ -130,11 +134,16 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
     image.width = rgba->w;
     image.height = rgba->h;
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                  src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
+    if (static_cast<std::size_t>(rgba->pitch) == row) {
+      // Copied in one go, without first zeroing the buffer.
+      image.rgba.assign(src, src + row * static_cast<std::size_t>(rgba->h));
+    } else {
+      image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
+      for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
+    }
     SDL_UnlockSurface(rgba);
     out = std::move(image);
   }
