@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -114,6 +115,10 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
   if (w <= 0 || h <= 0 || w > maxPixels || h > maxPixels || w * h > maxPixels) return std::nullopt;
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
 
+  // SDL_image readies its decoders on first use, which is not safe from two threads at
+  // once; pictures are decoded on several.
+  static std::once_flag ready;
+  std::call_once(ready, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return std::nullopt;
   // The type is forced so that nothing but the two formats is ever parsed.
