@@ -6,6 +6,7 @@ Films, albums and books are bought as an object; a camel alone says nothing abou
 tools/pictures.tsv names a medium; the subject art still comes from openclipart-png.
 """
 
+import math
 import pathlib
 import subprocess
 import tempfile
@@ -287,9 +288,80 @@ def _bread_basket(out, subject):
               "-draw", "roundrectangle 8,116 232,140 12,12",
               f"png:{out}"])
 
+def _jump_starter(out, subject=None):
+    _run(["-size", "240x240", "xc:none",
+          # the cables, drawn first so the pack and the clamps sit on them
+          "-fill", "none", "-strokewidth", "7",
+          "-stroke", "#C62828", "-draw", "bezier 92,150 60,200 30,170 36,120",
+          "-stroke", "#212121", "-draw", "bezier 148,150 180,200 210,170 204,120",
+          # the pack: a case, its charge lights and its screen
+          "-stroke", "none", "-fill", "#FFB300", "-draw", "roundrectangle 70,70 170,180 14,14",
+          "-fill", "#263238", "-draw", "roundrectangle 84,86 156,128 6,6",
+          "-fill", "#76FF03", "-font", FONT, "-pointsize", "26", "-gravity", "northwest",
+          "-annotate", "+94+89", "12V",
+          "-fill", "#263238",
+          "-draw", "circle 96,152 96,144", "-draw", "circle 120,152 120,144",
+          "-draw", "circle 144,152 144,144",
+          # the clamps
+          "-fill", "#E53935", "-draw", "polygon 22,124 50,124 44,70 28,70",
+          "-fill", "#424242", "-draw", "polygon 190,124 218,124 212,70 196,70",
+          "-fill", "#B0BEC5", "-draw", "rectangle 26,58 46,72", "-draw", "rectangle 194,58 214,72",
+          f"png:{out}"])
+
+
+def _tyre_inflator(out, subject=None):
+    ticks = []
+    for angle in range(-120, 121, 30):
+        rad = math.radians(angle - 90)
+        x1, y1 = 150 + 30 * math.cos(rad), 92 + 30 * math.sin(rad)
+        x2, y2 = 150 + 38 * math.cos(rad), 92 + 38 * math.sin(rad)
+        ticks += ["-draw", f"line {x1:.0f},{y1:.0f} {x2:.0f},{y2:.0f}"]
+    _run(["-size", "240x240", "xc:none",
+          # the hose coiled beside the body, ending in its valve nozzle
+          "-fill", "none", "-stroke", "#1B1B1B", "-strokewidth", "8",
+          "-draw", "bezier 72,190 20,200 16,120 40,96",
+          "-stroke", "#9E9E9E", "-strokewidth", "10", "-draw", "line 40,96 48,78",
+          # the body and its gauge
+          "-stroke", "none", "-fill", "#37474F", "-draw", "roundrectangle 64,40 226,214 18,18",
+          "-fill", "#FF6F00", "-draw", "roundrectangle 64,168 226,214 16,16",
+          "-fill", "white", "-draw", "circle 150,92 150,46",
+          "-stroke", "#37474F", "-strokewidth", "3", *ticks,
+          "-stroke", "#D32F2F", "-strokewidth", "4", "-draw", "line 150,92 172,68",
+          "-stroke", "none", "-fill", "#37474F", "-draw", "circle 150,92 150,86",
+          "-fill", "white", "-font", FONT, "-pointsize", "24", "-gravity", "northwest",
+          "-annotate", "+122+176", "PSI",
+          f"png:{out}"])
+
+
+def _sunshade(out, subject=None):
+    folds = []
+    for x in range(36, 224, 20):  # each fold starts on the curved top edge
+        top = 40 + 20 * ((x - 120) / 104) ** 2
+        folds += ["-draw", f"line {x},{top + 5:.0f} {x},{226}"]
+    rays = []
+    for angle in range(0, 360, 45):
+        rad = math.radians(angle)
+        rays += ["-draw", f"line {200 + 24 * math.cos(rad):.0f},{36 + 24 * math.sin(rad):.0f} "
+                          f"{200 + 34 * math.cos(rad):.0f},{36 + 34 * math.sin(rad):.0f}"]
+    _run(["-size", "240x240", "xc:none",
+          # an accordion of reflective panels shaped to the windscreen, with its mirror cut-out
+          "-fill", "#C9D1D9", "-stroke", "#7D8590", "-strokewidth", "4",
+          "-draw", "path 'M 16,60 Q 120,20 224,60 L 224,226 L 16,226 Z'",
+          "-stroke", "#9AA4AF", "-strokewidth", "3", *folds,
+          "-stroke", "#7D8590", "-strokewidth", "4", "-fill", "#2D333B",
+          "-draw", "roundrectangle 100,44 140,72 6,6",
+          "-stroke", "none", "-fill", "#FFFFFF88",
+          "-draw", "polygon 30,72 62,62 62,214 30,214",
+          # the sun it keeps out
+          "-fill", "#FFC107", "-draw", "circle 200,36 200,18",
+          "-stroke", "#FFC107", "-strokewidth", "5", *rays,
+          f"png:{out}"])
+
 DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _dumbbells,
             "high_chair": _high_chair, "baby_monitor": _baby_monitor,
-            "makeup_brushes": _makeup_brushes, "bread_basket": _bread_basket}
+            "makeup_brushes": _makeup_brushes, "bread_basket": _bread_basket,
+            "jump_starter": _jump_starter, "tyre_inflator": _tyre_inflator,
+            "sunshade": _sunshade}
 
 
 def picture(spec, subject, out):
