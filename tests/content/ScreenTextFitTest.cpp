@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -39,6 +40,7 @@
 #include "services/DialogNotification.h"
 #include "services/DialogRateUs.h"
 #include "shell/HighContrast.h"
+#include "shell/LargeText.h"
 #include "shell/Util.h"
 
 namespace {
@@ -152,6 +154,14 @@ std::vector<Screen> screens() {
   };
   std::vector<Screen> out = {
       {"start", "MainScene", nullptr, nullptr, {}},
+      {"start after damaged data was set aside",
+       "MainScene",
+       [](engine::PrefStore& p) {
+         p.reportSetAside("/home/player/.local/share/valomir/prefs.sqlite.corrupt-1746439200");
+       },
+       nullptr,
+       {},
+       "TextDataSetAside"},
       {"start with the daily gift",
        "MainScene",
        nullptr,
@@ -207,8 +217,7 @@ std::vector<Screen> screens() {
        nullptr,
        toast({"no_coins"}),
        {{"Toast/TextToast",
-         texts({"no_coins", "share_copied", "link_failed", "live_unavailable", "progress_not_saved",
-                "progress_saved_again", "progress_set_aside"})}},
+         texts({"no_coins", "share_copied", "link_failed", "live_unavailable"})}},
        "Toast/TextToast"},
       {"categories", "GameSceneSelect", nullptr, nullptr, {}},
       {"two products",
@@ -346,11 +355,15 @@ std::string fault(const engine::DrawnText& t) {
   return why.str();
 }
 
-class ScreenTextFit : public ::testing::TestWithParam<const char*> {
+// Each language, with the player's large-text switch off and on.
+class ScreenTextFit : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
  protected:
+  static const char* language() { return std::get<0>(GetParam()); }
+  static bool largeText() { return std::get<1>(GetParam()); }
+
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("valomir-textfit-" + std::to_string(::getpid()) + "-" + GetParam());
+    dir_ = fs::temp_directory_path() / ("valomir-textfit-" + std::to_string(::getpid()) + "-" +
+                                        language() + (largeText() ? "-large" : ""));
   }
   void TearDown() override {
     app_.reset();
@@ -369,14 +382,15 @@ class ScreenTextFit : public ::testing::TestWithParam<const char*> {
     std::string error;
     auto options = valomir::CommandLine::parse(
         {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", GetParam(),
+         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", language(),
          "--seed", "3", "--now", "2025-05-05T10:00", "--scene", screen.scene},
         error);
     ASSERT_TRUE(options) << error;
     app_ = std::make_unique<valomir::AppContext>(*options);
     app_->log().setStderrLevel(engine::LogLevel::Error);
     // The language a player chose, whichever screen the run starts on.
-    app_->prefs().setString("IDIOMA", GetParam());
+    app_->prefs().setString("IDIOMA", language());
+    app_->prefs().setInt(valomir::LargeText::kPrefKey, largeText() ? 1 : 0);
     if (screen.before) screen.before(app_->prefs());
     ASSERT_TRUE(app_->loadStartScene());
     // The start-up gift's toasts have gone (3.5 s), unless the screen is about them.
@@ -414,8 +428,9 @@ TEST_P(ScreenTextFit, EveryTextOfEveryScreenFitsItsBox) {
         ++checked;
         const std::string why = fault(t);
         if (why.empty()) return;
-        faults.insert(std::string(window.name) + " " + screen.name + " [" + GetParam() + "] " +
-                      t.object->path() + " \"" + t.text + "\" " + why);
+        faults.insert(std::string(window.name) + " " + screen.name + " [" + language() +
+                      (largeText() ? ", large text" : "") + "] " + t.object->path() + " \"" +
+                      t.text + "\" " + why);
       };
       bool reached = screen.shows.empty();
       for (const auto& t : draw(window)) {
@@ -453,8 +468,12 @@ TEST_P(ScreenTextFit, EveryTextOfEveryScreenFitsItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextFit,
-                         ::testing::Values("es", "en", "fr", "pt", "it", "de", "ca", "hu", "ru",
-                                           "nl"),
-                         [](const auto& info) { return std::string(info.param); });
+                         ::testing::Combine(::testing::Values("es", "en", "fr", "pt", "it", "de",
+                                                              "ca", "hu", "ru", "nl"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_LargeText" : "");
+                         });
 
 }  // namespace
