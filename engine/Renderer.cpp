@@ -400,6 +400,7 @@ struct Renderer::Impl {
     DrawnText d;
     d.object = &o;
     d.text = t.text();
+    d.canvasScale = layout.scale;
     d.raster = raster;
     d.wantedPx = wanted;
     d.usedPx = img.sizePx;

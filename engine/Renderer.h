@@ -44,7 +44,8 @@ struct PixelRect {
 struct DrawnText {
   const GameObject* object = nullptr;  // valid while its scene lives
   std::string text;
-  float raster = 1;        // pixels per canvas unit it was laid out at
+  float canvasScale = 1;   // pixels per canvas unit of the canvas it is drawn on
+  float raster = 1;        // pixels per canvas unit it was laid out at (its own scale too)
   int wantedPx = 0;        // font size asked for, in pixels
   int usedPx = 0;          // font size drawn, in pixels
   int lines = 0;           // lines laid out

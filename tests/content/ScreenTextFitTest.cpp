@@ -5,8 +5,9 @@
 // (360 x 640) and at a landscape one (1280 x 720), and every text the renderer lays out is
 // checked as it lays it out, after its own wrapping and shrinking. A text fails when it
 // overflows its box even at half its size, when a word had to be broken between letters,
-// when the screen edge or a clipping panel cuts into it, or when it shrank below the
-// smallest text the game promises (19 canvas units). Widgets whose text changes during play
+// when the screen edge or a clipping panel cuts into it, or when it is drawn smaller than the
+// smallest text the game promises (19 canvas units at the canvas's scale: shrunk, or on a
+// panel drawn at a reduced scale). Widgets whose text changes during play
 // (feedback phrases, category names, menu switches, toasts) are tried with each of their
 // texts. A failure names the window, screen, language, object and text.
 #include <gtest/gtest.h>
@@ -349,9 +350,9 @@ std::string fault(const engine::DrawnText& t) {
     why << "is cut off by the screen edge or a panel: glyphs [" << t.glyphs.x0 << "," << t.glyphs.y0
         << " .. " << t.glyphs.x1 << "," << t.glyphs.y1 << "] visible [" << t.visible.x0 << ","
         << t.visible.y0 << " .. " << t.visible.x1 << "," << t.visible.y1 << "]";
-  else if (t.usedPx < std::floor(kSmallestText * t.raster))
-    why << "shrinks to " << t.usedPx << " px of " << t.wantedPx << " px, below the smallest text ("
-        << std::floor(kSmallestText * t.raster) << " px)";
+  else if (t.usedPx < std::floor(kSmallestText * t.canvasScale))
+    why << "is drawn at " << t.usedPx << " px (asked " << t.wantedPx
+        << " px), below the smallest text (" << std::floor(kSmallestText * t.canvasScale) << " px)";
   return why.str();
 }
 
@@ -402,8 +403,10 @@ class ScreenTextFit : public ::testing::TestWithParam<std::tuple<const char*, bo
   std::vector<engine::DrawnText> draw(const Window& window) {
     std::vector<engine::DrawnText> drawn;
     app_->ctx().screen->setSize(window.width, window.height);
+    // A few frames, as a window gives after a resize: the camera fits the new shape, then
+    // what follows the camera (dialogs) follows it.
     app_->engine().requestRedraw();
-    app_->engine().frame(0.0);
+    for (int i = 0; i < 3; ++i) app_->engine().frame(1 / 60.0);
     engine::Renderer renderer(*app_->ctx().resources, app_->log());
     renderer.recordTexts(&drawn);
     EXPECT_TRUE(renderer.renderImage(app_->engine().scene(), window.width, window.height));
