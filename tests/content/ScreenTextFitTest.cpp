@@ -251,8 +251,7 @@ std::vector<Screen> screens() {
        "FinishScene",
        nullptr,
        [](valomir::AppContext& app) {
-         click(app, "Canvas/ButtonOpenLeaderBoard", 0.5);  // signs in
-         click(app, "Canvas/ButtonOpenLeaderBoard", 1);
+         click(app, "Canvas/ButtonOpenLeaderBoard", 1);  // signs in, then opens it
        },
        {},
        "GamesOverlayLeaderboard/Panel/textList"},
@@ -260,8 +259,7 @@ std::vector<Screen> screens() {
        "FinishScene",
        nullptr,
        [](valomir::AppContext& app) {
-         click(app, "Canvas/ButtonOpenAchievements", 0.5);  // signs in
-         click(app, "Canvas/ButtonOpenAchievements", 1);
+         click(app, "Canvas/ButtonOpenAchievements", 1);  // signs in, then opens it
        },
        {},
        "GamesOverlayAchievements/Panel/textList"},
