@@ -5,15 +5,17 @@
 // averaged into the result as they come, so no whole-size copy of the picture is ever
 // held. What these two readers cannot stream (CMYK JPEG, interlaced PNG) goes through the
 // whole decode and is then reduced.
+// clang-format off
 // jpeglib.h needs size_t and FILE declared first.
+#include <cstddef>
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
-#include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
