@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -47,7 +48,9 @@ int copiesInMemory(const std::array<unsigned char, kKeyLength>& masked) {
     while (std::getline(maps, line)) {
       unsigned long from = 0, to = 0;
       char perms[5] = {};
-      if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) == 3 && perms[0] == 'r')
+      // Reservations of many gigabytes (a sanitizer's shadow) hold no data of ours.
+      if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) == 3 && perms[0] == 'r' &&
+          to - from < (64ul << 30))
         regions.push_back({from, to});
     }
   }
@@ -60,9 +63,16 @@ int copiesInMemory(const std::array<unsigned char, kKeyLength>& masked) {
   const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
   int found = 0;
   const unsigned char first = masked[0] ^ kMask;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   for (const Region& r : regions) {
     if (r.from <= own && own < r.to) continue;
     for (unsigned long at = r.from; at < r.to; at += kChunk) {
+      // Pages never touched hold nothing; reading them would only make them.
+      const std::size_t span = std::min<unsigned long>(kChunk, r.to - at);
+      std::vector<unsigned char> resident((span + page - 1) / page);
+      if (::mincore(reinterpret_cast<void*>(at), span, resident.data()) == 0 &&
+          std::none_of(resident.begin(), resident.end(), [](unsigned char v) { return v & 1; }))
+        continue;
       const std::size_t want = std::min<unsigned long>(kChunk + kKeyLength - 1, r.to - at);
       const ssize_t got = ::pread(fd, buffer, want, static_cast<off_t>(at));
       if (got <= 0) break;
