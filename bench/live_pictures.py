@@ -59,12 +59,19 @@ def run(build, standin_exe, size, questions):
     try:
         game.ask({"cmd": "setpref", "key": "game_mode", "int": 3})
         deadline = time.monotonic() + 60 * questions
+        previous = None
         while shown < questions and time.monotonic() < deadline:
-            # Frames until the question is up (the picture shown, the answer buttons live).
+            # Frames, in step with real time, until the next product's picture is up.
             while time.monotonic() < deadline:
                 stall = max(stall, frame(game))
-                if game.ask({"cmd": "get", "name": "b1MoreLess"}).get("active"):
+                time.sleep(0.01)
+                sprite = game.ask({"cmd": "get", "name": "imageGame"}).get("sprite")
+                if sprite and sprite != previous and \
+                        not game.ask({"cmd": "get", "name": "loading"}).get("active"):
+                    previous = sprite
                     break
+            else:
+                break
             shown += 1
             game.ask({"cmd": "click", "name": "b1MoreLess"})
             for _ in range(70):  # the reveal
