@@ -108,8 +108,42 @@ bool readSmallFile(const std::filesystem::path& file, std::string& text, std::st
   return ok;
 }
 
+// Whether `text` is well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
+// past U+10FFFF), as the JSON reader demands.
+bool validUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = 0;
+    unsigned lo = 0x80, hi = 0xbf;  // the range of the second byte
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xc2 && b <= 0xdf) {
+      n = 1;
+    } else if (b >= 0xe0 && b <= 0xef) {
+      n = 2;
+      if (b == 0xe0) lo = 0xa0;
+      if (b == 0xed) hi = 0x9f;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+      n = 3;
+      if (b == 0xf0) lo = 0x90;
+      if (b == 0xf4) hi = 0x8f;
+    } else {
+      return false;
+    }
+    if (i + n >= text.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xbf)) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
 // The text of a JSON string literal whose quotes are at `open` and `close`, escapes
-// decoded; nullopt for an escape the reader would refuse.
+// decoded; nullopt for anything the reader would refuse (a bad escape, a raw control
+// character, bytes that are not UTF-8), which is then left for the reader to refuse.
 std::optional<std::string> decodeLiteral(const std::string& text, std::size_t open,
                                          std::size_t close) {
   std::string out;
@@ -133,6 +167,7 @@ std::optional<std::string> decodeLiteral(const std::string& text, std::size_t op
   };
   for (std::size_t i = open + 1; i < close; ++i) {
     if (text[i] != '\\') {
+      if (static_cast<unsigned char>(text[i]) < 0x20) return std::nullopt;
       out += text[i];
       continue;
     }
@@ -197,6 +232,7 @@ std::optional<std::string> decodeLiteral(const std::string& text, std::size_t op
         return std::nullopt;
     }
   }
+  if (!validUtf8(out)) return std::nullopt;
   return out;
 }
 

@@ -108,11 +108,21 @@ TEST_F(SettingsFile, SecretsReadAsTheJsonReaderReadsThem) {
       R"({"secretKey": "first", "endpoint": "h", "secretKey": "last wins"})",
       R"({"secretKey": "", "publicKey": "AKIA0123", "speechEngine": "espeak"})",
       R"({"list": ["secretKey", "v"], "secretKey": 5})",
+      // Files the reader refuses stay refused: taking the secret out must not mend them.
+      "{\"secretKey\": \"not \xa5\xa0 UTF-8\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"raw \x01 control\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"lone \\ud800 surrogate\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"overlong \xc0\xaf\", \"speechEngine\": \"espeak\"}",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);
-    const nlohmann::json want = nlohmann::json::parse(text);
+    const nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
     engine::Settings settings = engine::Settings::load(write(text), log_);
+    if (want.is_discarded()) {
+      EXPECT_FALSE(settings.has("secretKey"));
+      EXPECT_FALSE(settings.has("speechEngine"));
+      continue;
+    }
     for (const char* key : {"secretKey", "publicKey"}) {
       engine::SecretPtr secret = settings.secret(key);
       if (want.contains(key) && want[key].is_string()) {
