@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,23 +260,11 @@ TEST_F(KillCampaign, AWholeGameIsKeptAsShownWhereverTheGameIsKilled) {
   report("whole game", kills_, lost, "games, scores or coins");
 }
 
-// The cloud save after sign-in, killed at any moment of its work (a real-time delay after
-// the screen is asked for, not a frame count, so kills land inside the write too): the
-// next run reads a whole saved game, the one before or the new one, and the player's
-// coins, best score and statistics are as they were.
+// The cloud save that the start screen makes when it signs in, killed at any moment of its
+// work (a real-time delay after the start, not a frame count, so kills land inside the
+// write too): the next run reads a whole saved game, the one before or the new one, and
+// the player's coins, best score and statistics are as they were.
 TEST_F(KillCampaign, ACloudSaveIsWholeWhereverTheGameIsKilled) {
-  // The shipped assets with a screen that carries the games service.
-  const fs::path assets = scratch_.path() / "assets";
-  fs::copy(VALOMIR_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
-  std::ofstream(assets / "scenes" / "CloudSave.json") << R"({"objects": [{"name": "Canvas",
-    "size": [720, 1280], "children": [
-    {"name": "PanelSignedIn", "components": [{"type": "Image"}], "children": [
-      {"name": "ButtonLeaderBoard", "components": [{"type": "Image"}, {"type": "Button"}]},
-      {"name": "ButtonArchievements", "components": [{"type": "Image"}, {"type": "Button"}]}]},
-    {"name": "ButtonSignIn", "components": [{"type": "Image"}, {"type": "Button"}]},
-    {"name": "ButtonLoad", "active": false, "components": [{"type": "Image"}, {"type": "Button"}]},
-    {"name": "Games", "components": [{"type": "PlayGames", "panelIsSignIn": "Canvas/PanelSignedIn",
-       "buttonSignIn": "Canvas/ButtonSignIn", "buttonUiSave": "Canvas/ButtonLoad"}]}]}]})";
   const fs::path settingsFile = scratch_.path() / "cloud.json";
   std::ofstream(settingsFile) << R"({"isSaveClound": true})";
   auto cloudArgs = [&](const fs::path& data, const char* now) {
@@ -284,7 +273,6 @@ TEST_F(KillCampaign, ACloudSaveIsWholeWhereverTheGameIsKilled) {
       if (a[i] == "--settings") a[i + 1] = settingsFile.string();
       if (a[i] == "--now") a[i + 1] = now;
     }
-    a.insert(a.end(), {"--assets", assets.string()});
     return a;
   };
   const std::string name = "partida_guardada";
@@ -293,36 +281,45 @@ TEST_F(KillCampaign, ACloudSaveIsWholeWhereverTheGameIsKilled) {
   };
   // The state every kill starts from: settled, with a first save made an hour earlier.
   const fs::path base = scratch_.path() / "base";
-  settledStart(base);
   {
     DriverProcess game(cloudArgs(base, "2024-03-01T09:00"));
     ASSERT_TRUE(game.started());
-    ASSERT_EQ(game.load("CloudSave"), "CloudSave");
-    game.advance(1);
+    game.advance(4);
     game.quitAndWait();
   }
   const std::optional<valomir::SavedGamesFolder::Entry> first = saveOf(base);
   ASSERT_TRUE(first) << "no save was written after sign-in";
+  // How long a start takes to have saved, on this machine and build: the kills are spread
+  // over a little more than that.
+  std::chrono::microseconds untilSaved{};
+  {
+    const fs::path data = scratch_.path() / "timing";
+    copyState(base, data);
+    const auto start = std::chrono::steady_clock::now();
+    DriverProcess game(cloudArgs(data, "2024-03-01T10:00"));
+    game.advance(1);
+    untilSaved = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    game.quitAndWait();
+    const auto save = saveOf(data);
+    ASSERT_TRUE(save && save->game.description != first->game.description) << "no new save";
+    fs::remove_all(data);
+  }
   int lost = 0, replaced = 0;
   for (int kill = 0; kill < kills_; ++kill) {
-    const int delayUs = std::uniform_int_distribution<int>(0, 60000)(random_);
+    const auto delayUs = std::uniform_int_distribution<long>(
+        0, static_cast<long>(untilSaved.count() * 6 / 5))(random_);
     const fs::path data = scratch_.path() / ("cloud" + std::to_string(kill));
     copyState(base, data);
-    int coins = 0, best = 0;
-    std::size_t games = 0;
     {
       DriverProcess game(cloudArgs(data, "2024-03-01T10:00"));
       ASSERT_TRUE(game.started());
-      coins = prefOf(game, "game_coins");
-      best = prefOf(game, "2en");
-      games = historyOf(game).size();
-      ASSERT_TRUE(game.send({{"cmd", "load"}, {"scene", "CloudSave"}}));
       ASSERT_TRUE(game.send({{"cmd", "advance"}, {"seconds", 1}}));
       usleep(static_cast<useconds_t>(delayUs));
       const int status = game.signalAndWait(SIGKILL, 5);
       ASSERT_TRUE(WIFSIGNALED(status));
     }
-    SCOPED_TRACE("killed " + std::to_string(delayUs / 1000.0) + " ms into the save");
+    SCOPED_TRACE("killed " + std::to_string(delayUs / 1000.0) + " ms after the start");
     const std::optional<valomir::SavedGamesFolder::Entry> save = saveOf(data);
     bool whole = save && save->data == first->data;
     if (save && !save->coverPng.empty())
@@ -330,10 +327,11 @@ TEST_F(KillCampaign, ACloudSaveIsWholeWhereverTheGameIsKilled) {
           whole && engine::decodeImage(std::string(save->coverPng.begin(), save->coverPng.end()));
     EXPECT_TRUE(whole) << "the saved game is missing or damaged";
     if (save && save->game.description != first->game.description) ++replaced;
+    // Nothing else moved: the start screen's gifts of that day were had in the base.
     DriverProcess again(args(data));
-    EXPECT_EQ(prefOf(again, "game_coins"), coins);
-    EXPECT_EQ(prefOf(again, "2en"), best);
-    EXPECT_EQ(historyOf(again).size(), games);
+    EXPECT_EQ(prefOf(again, "game_coins"), 260);
+    EXPECT_EQ(prefOf(again, "2en"), -1);
+    EXPECT_EQ(historyOf(again).size(), 0u);
     lost += whole ? 0 : 1;
     again.quitAndWait();
     fs::remove_all(data);
