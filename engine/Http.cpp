@@ -222,14 +222,24 @@ HttpResponse CurlHttp::get(const std::string& url, const HttpOptions& options) {
   return response;
 }
 
-std::shared_ptr<PendingHttp> PendingHttp::start(Http& http, std::string url, HttpOptions options) {
+std::shared_ptr<PendingHttp> PendingHttp::start(Http& http, std::string url, HttpOptions options,
+                                                std::function<void(HttpResponse&)> then) {
   std::shared_ptr<PendingHttp> request(new PendingHttp());
   // The thread keeps the request alive, so whoever drops it last does not wait for the network.
-  request->thread_ = std::thread([keep = request, &http, url = std::move(url), options]() mutable {
-    keep->response_ = http.get(url, options);
-    keep->done_.store(true, std::memory_order_release);
-    keep.reset();
-  });
+  request->thread_ = std::thread(
+      [keep = request, &http, url = std::move(url), options, then = std::move(then)]() mutable {
+        keep->response_ = http.get(url, options);
+        if (then) {
+          try {
+            then(keep->response_);
+          } catch (const std::exception& e) {
+            keep->response_.ok = false;
+            keep->response_.error = e.what();
+          }
+        }
+        keep->done_.store(true, std::memory_order_release);
+        keep.reset();
+      });
   return request;
 }
 

@@ -104,6 +104,16 @@ SDL_RWops* stringWriter(std::string& out) {
 
 }  // namespace
 
+std::optional<ImageSize> imageSize(std::string_view bytes) {
+  ImageSize size;
+  const bool png = isPng(bytes);
+  if (png ? !pngSize(bytes, size.width, size.height)
+          : !(isJpeg(bytes) && jpegSize(bytes, size.width, size.height)))
+    return std::nullopt;
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  return size;
+}
+
 bool looksLikePngOrJpeg(std::string_view bytes) {
   return isPng(bytes) || isJpeg(bytes);
 }
