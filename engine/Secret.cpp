@@ -1,6 +1,6 @@
 #include "engine/Secret.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 #include <cstring>
 
@@ -19,7 +19,8 @@ Secret::~Secret() {
 }
 
 void Secret::wipe(void* bytes, std::size_t size) {
-  if (bytes && size) OPENSSL_cleanse(bytes, size);
+  // explicit_bzero is never optimised away, and needs no library opened on use.
+  if (bytes && size) explicit_bzero(bytes, size);
 }
 
 void Secret::wipe(std::string& text) {
