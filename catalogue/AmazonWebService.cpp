@@ -1,5 +1,6 @@
 #include "catalogue/AmazonWebService.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -35,7 +36,14 @@ std::int64_t steadyMicros() {
       .count();
 }
 
-bool allOf(const std::string& text, bool (*ok)(char)) {
+// The account's values that no answer or log line may show.
+std::array<std::string_view, 4> accountValues() {
+  return {AmazonWebService::secretKey ? AmazonWebService::secretKey->view() : std::string_view(),
+          AmazonWebService::publicKey, AmazonWebService::associateTagUS,
+          AmazonWebService::associateTagES};
+}
+
+bool allOf(std::string_view text, bool (*ok)(char)) {
   if (text.empty()) return false;
   for (char c : text)
     if (!ok(c)) return false;
@@ -55,12 +63,12 @@ bool isSecretChar(char c) {
 }
 
 // host or host:port, nothing that could change where the address points.
-bool isHost(const std::string& text) {
+bool isHost(std::string_view text) {
   const std::size_t colon = text.find(':');
-  const std::string name = text.substr(0, colon);
+  const std::string_view name = text.substr(0, colon);
   if (!allOf(name, isHostChar)) return false;
   if (colon == std::string::npos) return true;
-  const std::string port = text.substr(colon + 1);
+  const std::string port(text.substr(colon + 1));
   if (port.empty() || port.size() > 5) return false;
   for (char c : port)
     if (c < '0' || c > '9') return false;
@@ -111,15 +119,17 @@ long clampMs(long long value, long lo, long hi) {
 bool AmazonWebService::loadSettings() {
   settingsLoaded_ = true;
   unavailableLogged_ = false;
-  publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+  publicKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+  secretKey.reset();
   scheme = "https";
   httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES, {}};
   if (!engine::hasContext() || !engine::context().settings) {
     unavailableReason_ = "no settings";
   } else {
     const engine::Settings& s = *engine::context().settings;
-    publicKey = s.getString(SETTING_PUBLIC_KEY);
-    secretKey = s.getString(SETTING_SECRET_KEY);
+    // The key id goes in the clear in every request address: a text of our own is no harm.
+    if (engine::SecretPtr id = s.secret(SETTING_PUBLIC_KEY)) publicKey = std::string(id->view());
+    secretKey = s.secret(SETTING_SECRET_KEY);
     associateTagUS = s.getString(SETTING_ASSOCIATE_TAG_US);
     associateTagES = s.getString(SETTING_ASSOCIATE_TAG_ES);
     localPointUS = s.getString(SETTING_LOCAL_POINT_US);
@@ -136,24 +146,24 @@ bool AmazonWebService::loadSettings() {
 
     struct Check {
       const char* name;
-      const std::string* value;
-      bool (*valid)(const std::string&);
+      std::string_view value;
+      bool (*valid)(std::string_view);
     };
     const Check checks[] = {
-        {SETTING_PUBLIC_KEY, &publicKey, [](const std::string& v) { return allOf(v, isAlnum); }},
-        {SETTING_SECRET_KEY, &secretKey,
-         [](const std::string& v) { return allOf(v, isSecretChar); }},
-        {SETTING_ASSOCIATE_TAG_US, &associateTagUS,
-         [](const std::string& v) { return allOf(v, isTagChar); }},
-        {SETTING_ASSOCIATE_TAG_ES, &associateTagES,
-         [](const std::string& v) { return allOf(v, isTagChar); }},
-        {SETTING_LOCAL_POINT_US, &localPointUS, isHost},
-        {SETTING_LOCAL_POINT_ES, &localPointES, isHost},
+        {SETTING_PUBLIC_KEY, publicKey, [](std::string_view v) { return allOf(v, isAlnum); }},
+        {SETTING_SECRET_KEY, secretKey ? secretKey->view() : std::string_view(),
+         [](std::string_view v) { return allOf(v, isSecretChar); }},
+        {SETTING_ASSOCIATE_TAG_US, associateTagUS,
+         [](std::string_view v) { return allOf(v, isTagChar); }},
+        {SETTING_ASSOCIATE_TAG_ES, associateTagES,
+         [](std::string_view v) { return allOf(v, isTagChar); }},
+        {SETTING_LOCAL_POINT_US, localPointUS, isHost},
+        {SETTING_LOCAL_POINT_ES, localPointES, isHost},
     };
     std::string missing, malformed;
     for (const Check& c : checks) {
-      std::string& list = c.value->empty() ? missing : malformed;
-      if (!c.value->empty() && c.valid(*c.value)) continue;
+      std::string& list = c.value.empty() ? missing : malformed;
+      if (!c.value.empty() && c.valid(c.value)) continue;
       list += (list.empty() ? "" : ", ") + std::string(c.name);
     }
     unavailableReason_.clear();
@@ -165,13 +175,15 @@ bool AmazonWebService::loadSettings() {
   if (unavailableReason_.empty() && engine::context().log) {
     // Product pages carry the tags and error messages may name the endpoints: the log masks
     // every value of the account wherever it turns up, not only the keys.
+    engine::context().log->addSecret(secretKey);
     for (const std::string* value :
-         {&publicKey, &secretKey, &associateTagUS, &associateTagES, &localPointUS, &localPointES})
+         {&publicKey, &associateTagUS, &associateTagES, &localPointUS, &localPointES})
       engine::context().log->addSecret(*value);
   }
   if (!unavailableReason_.empty()) {
     // Nothing half-configured is ever sent.
-    publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+    publicKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+    secretKey.reset();
     Logs::warn("AmazonWebService: live products are unavailable (" + unavailableReason_ + ")");
     unavailableLogged_ = true;
   }
@@ -376,7 +388,8 @@ std::string AmazonWebService::formatTimestamp(std::int64_t utcMicros) {
 
 std::string AmazonWebService::signature(const std::string& host, const std::string& query) {
   const std::string toSign = "GET\n" + host + "\n/onca/xml\n" + query;
-  return engine::base64Encode(engine::hmacSha256(secretKey, toSign));
+  return engine::base64Encode(
+      engine::hmacSha256(secretKey ? secretKey->view() : std::string_view(), toSign));
 }
 
 std::string AmazonWebService::addSignatureToQuery(const std::string& query) {
@@ -560,10 +573,10 @@ std::string AmazonWebService::redactAnswer(const std::string& document) {
     const std::size_t end = out.find(close, at);
     out.replace(at, end == std::string::npos ? std::string::npos : end + close.size() - at, cut);
   }
-  for (const std::string* value : {&publicKey, &associateTagUS, &associateTagES, &secretKey}) {
-    if (value->empty()) continue;
-    for (std::size_t at = 0; (at = out.find(*value, at)) != std::string::npos; at += 3)
-      out.replace(at, value->size(), "***");
+  for (std::string_view value : accountValues()) {
+    if (value.empty()) continue;
+    for (std::size_t at = 0; (at = out.find(value, at)) != std::string::npos; at += 3)
+      out.replace(at, value.size(), "***");
   }
   return out;
 }
@@ -598,7 +611,8 @@ void AmazonWebService::reset() {
   requestsSent.store(0);
   shippedListsChosen.store(false);
   offerMade = false;
-  publicKey = secretKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+  publicKey = associateTagUS = associateTagES = localPointUS = localPointES = "";
+  secretKey.reset();
   scheme = "https";
   httpOptions = engine::HttpOptions{5000, 15000, MAX_ANSWER_BYTES, {}};
   settingsLoaded_ = false;
@@ -629,10 +643,10 @@ void AmazonWebService::log(engine::LogLevel level, const std::string& rawMessage
   // Answers echo the account's key id and carry its tags in page addresses; none of the
   // account's values is ever written anywhere.
   std::string message = rawMessage;
-  for (const std::string* value : {&secretKey, &publicKey, &associateTagUS, &associateTagES}) {
-    if (value->empty()) continue;
-    for (std::size_t at = 0; (at = message.find(*value, at)) != std::string::npos; at += 3)
-      message.replace(at, value->size(), "***");
+  for (std::string_view value : accountValues()) {
+    if (value.empty()) continue;
+    for (std::size_t at = 0; (at = message.find(value, at)) != std::string::npos; at += 3)
+      message.replace(at, value.size(), "***");
   }
   if (currentScope) {
     if (currentScope->sink_) currentScope->sink_(level, message);

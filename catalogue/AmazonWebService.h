@@ -32,6 +32,7 @@
 #include "catalogue/LiveBackoff.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Secret.h"
 
 namespace valomir {
 
@@ -80,8 +81,9 @@ class AmazonWebService {
   static inline bool offerMade = false;
 
   // --- class-wide settings (read from the engine's settings; see loadSettings) ---
-  static inline std::string publicKey;       // access key id, sent as AWSAccessKeyId
-  static inline std::string secretKey;       // signing key; never sent, never logged
+  static inline std::string publicKey;  // access key id, sent as AWSAccessKeyId
+  // Signing key; never sent, never logged. The settings' own buffer, shared, not copied.
+  static inline engine::SecretPtr secretKey;
   static inline std::string associateTagUS;  // AssociateTag for "en"
   static inline std::string associateTagES;  // AssociateTag for every other language
   static inline std::string localPointUS;    // endpoint host[:port] for "en"

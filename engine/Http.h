@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
@@ -61,7 +62,10 @@ class CurlHttp : public Http {
 class PendingHttp {
  public:
   // Starts the request at once; `http` must outlive it (CurlHttp waits for its requests).
-  static std::shared_ptr<PendingHttp> start(Http& http, std::string url, HttpOptions options = {});
+  // `then`, when given, runs on the request's thread with the response before done() turns
+  // true: the place for work on the answer that must not stall a frame (decoding).
+  static std::shared_ptr<PendingHttp> start(Http& http, std::string url, HttpOptions options = {},
+                                            std::function<void(HttpResponse&)> then = {});
   ~PendingHttp();
   // Whether the request has ended (its thread has finished writing the response).
   bool done() const { return done_.load(std::memory_order_acquire); }
@@ -72,8 +76,9 @@ class PendingHttp {
   PendingHttp() = default;
 #ifdef __EMSCRIPTEN__
  public:
-  // The browser's fetch hands the answer over on the main thread (engine/web/WebHttp.cpp).
-  void finish(HttpResponse response);
+  // The browser's fetch hands the answer over on the main thread (engine/web/WebHttp.cpp),
+  // where `then` (as given to start) runs on it first.
+  void finish(HttpResponse response, const std::function<void(HttpResponse&)>& then);
 
  private:
 #endif

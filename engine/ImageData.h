@@ -20,6 +20,17 @@ struct ImageData {
 // Decodes PNG or JPEG bytes; nullopt for anything else, a malformed file, or a picture
 // larger than `maxPixels` (a guard against decompression bombs from outside input).
 std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPixels = 16'000'000);
+// Width and height a PNG or JPEG declares in its header; nullopt for anything else.
+struct ImageSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+std::optional<ImageSize> imageSize(std::string_view bytes);
+// Decodes PNG or JPEG bytes reduced (shape kept, never enlarged) to fit maxWidth x
+// maxHeight, without holding the whole picture: for a large picture shown small, a
+// fraction of the memory and time of decodeImage. The same checks as decodeImage.
+std::optional<ImageData> decodeImageFitting(std::string_view bytes, int maxWidth, int maxHeight,
+                                            std::int64_t maxPixels = 16'000'000);
 // Whether `bytes` start with a PNG or JPEG signature (cheap check before decoding).
 bool looksLikePngOrJpeg(std::string_view bytes);
 // Encodes as PNG; empty on failure.

@@ -53,7 +53,8 @@ const char* logLevelName(LogLevel level) {
 std::string Log::mask(std::string_view message) const {
   std::string out(message);
   // secrets_ is kept longest first, so a secret that contains another is masked whole.
-  for (const auto& secret : secrets_) {
+  for (const auto& held : secrets_) {
+    const std::string_view secret = held->view();
     std::size_t pos = 0;
     while ((pos = out.find(secret, pos)) != std::string::npos) {
       out.replace(pos, secret.size(), "***");
@@ -92,13 +93,25 @@ void Log::openFile(const std::filesystem::path& file) {
   }
 }
 
-void Log::addSecret(std::string secret) {
-  if (secret.empty()) return;
+void Log::addSecret(const std::shared_ptr<const Secret>& secret) {
+  if (!secret || secret->empty()) return;
   std::lock_guard lock(mutex_);
-  if (std::find(secrets_.begin(), secrets_.end(), secret) != secrets_.end()) return;
-  secrets_.push_back(std::move(secret));
-  std::stable_sort(secrets_.begin(), secrets_.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const auto& held : secrets_)
+    if (held == secret || held->view() == secret->view()) return;
+  secrets_.push_back(secret);
+  std::stable_sort(secrets_.begin(), secrets_.end(), [](const auto& a, const auto& b) {
+    return a->view().size() > b->view().size();
+  });
+}
+
+void Log::addSecret(std::string_view secret) {
+  if (secret.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& held : secrets_)
+      if (held->view() == secret) return;
+  }
+  addSecret(Secret::make(secret));
 }
 
 std::vector<std::string> Log::takeRecent() {

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Secret.h"
 
 namespace engine {
 
@@ -34,7 +37,10 @@ class Log {
   // Lines at or above `level` go to stderr (default Info; tests set Error to stay quiet).
   void setStderrLevel(LogLevel level) { stderrLevel_ = level; }
   // Any later line that contains `secret` has it replaced by "***". Empty values are ignored.
-  void addSecret(std::string secret);
+  // The log keeps the secret's own buffer, not a copy of it.
+  void addSecret(const std::shared_ptr<const Secret>& secret);
+  // The same for a value that is not held as a Secret elsewhere (held here as one).
+  void addSecret(std::string_view secret);
   // The lines written since the previous call, formatted "LEVEL message".
   std::vector<std::string> takeRecent();
   // Every line written so far in this run (bounded to the last 10000), for tests.
@@ -44,7 +50,7 @@ class Log {
   std::string mask(std::string_view message) const;
   mutable std::mutex mutex_;
   LogLevel stderrLevel_ = LogLevel::Info;
-  std::vector<std::string> secrets_;
+  std::vector<std::shared_ptr<const Secret>> secrets_;
   std::vector<std::string> recent_;
   std::vector<std::string> all_;
   std::FILE* file_ = nullptr;  // opened close-on-exec: no child inherits it

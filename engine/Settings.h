@@ -5,9 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/Secret.h"
 
 namespace engine {
 
@@ -23,12 +26,19 @@ class Settings {
   ~Settings();
   // Reads `file`; a missing file gives empty settings silently; a malformed one, one that
   // is not a regular file or that the JSON reader cannot hold (1e400) gives empty settings
-  // and one log line. Values of secret keys are passed to log.addSecret().
+  // and one log line. Values of secret keys are taken out of the text before the JSON
+  // reader sees it (its buffers are freed unwiped), held as Secret and passed to
+  // log.addSecret(); the text is wiped.
   static Settings load(const std::filesystem::path& file, Log& log);
   // Builds settings from a JSON object (tests); secrets registered as above.
   static Settings fromJson(const nlohmann::json& object, Log& log);
-  // A text setting, or `def` when absent or not a text.
+  // A text setting, or `def` when absent or not a text. Secret keys are not served here:
+  // their values are read with secret(), so that no copy of them is made.
   std::string getString(const std::string& key, const std::string& def = "") const;
+  // The value of a secret key (isSecretKey), or null when absent or not a text: the one
+  // copy of it in the process, wiped when the last holder lets go. Share the pointer;
+  // never copy the text.
+  SecretPtr secret(const std::string& key) const;
   // A bool setting (JSON true/false), or `def`.
   bool getBool(const std::string& key, bool def) const;
   // An integer setting, or `def`.
@@ -53,7 +63,11 @@ class Settings {
  private:
   // The JSON object of the settings; held by pointer so that this header needs only the
   // JSON library's declarations. Never null.
+  using SecretMap = std::map<std::string, SecretPtr, std::less<>>;
+  static Settings adopt(nlohmann::json values, SecretMap secrets, Log& log);
   std::unique_ptr<nlohmann::json> values_;
+  // The values of secret keys, held apart from the JSON object (copies share them).
+  SecretMap secrets_;
 };
 
 }  // namespace engine

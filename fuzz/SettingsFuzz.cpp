@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings reader as the settings file: it must never crash,
-// every typed read must give the default for a key of another type, and no text value of a
-// secret key may ever come out of the log.
+// every typed read must give the default for a key of another type, a secret key's value
+// (taken out of the text before the JSON reader sees it) must read as the JSON reader reads
+// it, and no text value of a secret key may ever come out of the log.
 #include <unistd.h>
 
 #include <cstddef>
@@ -40,7 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     const std::string s = settings.getString(key, "\x01");
-    if (value.is_string() ? s != value.get<std::string>() : s != "\x01") std::abort();
+    if (engine::Settings::isSecretKey(key)) {
+      // A secret is read only as its one held copy, and reads as the JSON reader reads it.
+      const engine::SecretPtr held = settings.secret(key);
+      if (s != "\x01" || value.is_string() != bool(held)) std::abort();
+      if (held && held->view() != value.get<std::string>()) std::abort();
+    } else if (value.is_string() ? s != value.get<std::string>() : s != "\x01") {
+      std::abort();
+    }
     const bool b = settings.getBool(key, true), c = settings.getBool(key, false);
     if (!value.is_boolean() && (b != true || c != false)) std::abort();
     (void)settings.getInt(key, 0);

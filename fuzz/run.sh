@@ -34,6 +34,7 @@ seed TranslationTableFuzz assets/string.txt
 seed AmazonItemFuzz tools/fixtures/amazon/*.xml
 seed JSonToArrayFuzz /dev/null
 seed Base64ToSpriteFuzz assets/ic_launcher.png
+seed PictureFitFuzz assets/ic_launcher.png assets/ui/*.png
 
 status=0
 for exe in build/fuzz/fuzz_*; do

@@ -266,11 +266,11 @@ void CanvasGame::showItem() {
 
 engine::Task CanvasGame::showLiveItem() {
   const std::string url = item->imatge();
-  std::shared_ptr<engine::PendingHttp> download = LivePicture::download(url);
+  std::shared_ptr<LivePicture::Pending> download = LivePicture::downloadFor(url, raw(imageGame));
   // The predicate holds a plain pointer: the frame's own reference keeps the request alive.
-  const engine::PendingHttp* request = download.get();
+  const LivePicture::Pending* request = download.get();
   co_await engine::until([request] { return request->done(); });
-  setSprite(imageGame, LivePicture::sprite(url, download->response()));
+  setSprite(imageGame, download->sprite());
   setUpQuestion();
   co_await engine::wait(0.3f);
   loadItemThread();

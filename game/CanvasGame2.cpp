@@ -160,11 +160,17 @@ engine::Task CanvasGame2::showProduct() {
     if (!picture) Logs::warn("CanvasGame2: no picture " + folder + item->imatge());
   } else {
     const std::string url = item->imatge();
-    std::shared_ptr<engine::PendingHttp> download = LivePicture::download(url);
+    // The first product's picture moves to the first place once the second one is drawn:
+    // decoded to fit either.
+    int w2 = 0, h2 = 0, w1 = 0, h1 = 0;
+    LivePicture::shownPixels(raw(imageGame2), w2, h2);
+    LivePicture::shownPixels(raw(imageGame), w1, h1);
+    std::shared_ptr<LivePicture::Pending> download =
+        LivePicture::download(url, std::max(w1, w2), std::max(h1, h2));
     // The predicate holds a plain pointer: the frame's own reference keeps the request alive.
-    const engine::PendingHttp* request = download.get();
+    const LivePicture::Pending* request = download.get();
     co_await engine::until([request] { return request->done(); });
-    picture = LivePicture::sprite(url, download->response());
+    picture = download->sprite();
   }
 
   if (timer) timer->startTime();

@@ -8,6 +8,7 @@
 // to misbehave the ways the real service does.
 //
 //   amazon_standin_server --settings FILE [--port N] [--fixtures DIR] [--mode M] [--slow-ms N]
+//                         [--picture-size N]
 //
 // It listens on 127.0.0.1 only, port N (0, the default, picks a free one), and prints
 // "port <N>" on its first line of output once it accepts connections.
@@ -29,7 +30,8 @@
 //   small     the same ten products on every page, whatever the node and page
 //   small     the same ten products on every page, whatever the node and page
 //   few       two results only
-// Other paths: /images/<name>.png (a picture coloured after its name), /dp/<asin> (a page),
+// Other paths: /images/<name>.png (a picture coloured after its name, --picture-size pixels
+// square, 64 by default, striped so that its detail shows), /dp/<asin> (a page),
 // /stats (JSON counters, maxInFlight: most searches answered at once; searchTimes: the
 // seconds since start of each search received, the last 1000), /quit (stops the server:
 // later connections are refused).
@@ -69,6 +71,7 @@ struct State {
   std::string nextMode;         // a mode for the next `nextCount` searches
   int nextCount = 0;
   int slowMs = 3000;
+  int pictureSize = 64;
   int retryAfter = 0;  // seconds of the Retry-After header of throttled answers, 0: none
   long requests = 0, searches = 0, badSignatures = 0, lookups = 0, nodeLookups = 0, pictures = 0;
   long expired = 0, cancelled = 0, unusableServed = 0;
@@ -348,17 +351,19 @@ class StandIn {
     const std::string name = req.matches[1];
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const int n = state.pictureSize, edge = std::max(1, n / 16);
     engine::ImageData image;
-    image.width = 64;
-    image.height = 64;
-    image.rgba.resize(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) {
-        std::uint8_t* p = &image.rgba[(y * 64 + x) * 4];
-        const bool border = x < 4 || y < 4 || x >= 60 || y >= 60;
-        p[0] = border ? 40 : static_cast<std::uint8_t>(h);
-        p[1] = border ? 40 : static_cast<std::uint8_t>(h >> 8);
-        p[2] = border ? 40 : static_cast<std::uint8_t>(h >> 16);
+    image.width = n;
+    image.height = n;
+    image.rgba.resize(static_cast<std::size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * n + x) * 4];
+        const bool border = x < edge || y < edge || x >= n - edge || y >= n - edge;
+        const bool stripe = n > 64 && ((x + y) / edge) % 4 == 0;
+        p[0] = border ? 40 : stripe ? 255 : static_cast<std::uint8_t>(h);
+        p[1] = border ? 40 : stripe ? 255 : static_cast<std::uint8_t>(h >> 8);
+        p[2] = border ? 40 : stripe ? 255 : static_cast<std::uint8_t>(h >> 16);
         p[3] = 255;
       }
     {
@@ -514,7 +519,7 @@ class StandIn {
 
 int usage() {
   std::cerr << "usage: amazon_standin_server --settings FILE [--port N] [--fixtures DIR]"
-               " [--mode M] [--slow-ms N]\n";
+               " [--mode M] [--slow-ms N] [--picture-size N]\n";
   return 2;
 }
 
@@ -526,7 +531,7 @@ int main(int argc, char** argv) {
   std::string settingsFile;
   std::string fixtures = std::string(VALOMIR_SOURCE_ASSETS_DIR) + "/../tools/fixtures/amazon";
   std::string mode = "normal";
-  int port = 0, slowMs = 3000;
+  int port = 0, slowMs = 3000, pictureSize = 64;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -540,6 +545,8 @@ int main(int argc, char** argv) {
       mode = argv[++i];
     else if (arg == "--slow-ms" && hasValue)
       slowMs = std::atoi(argv[++i]);
+    else if (arg == "--picture-size" && hasValue)
+      pictureSize = std::atoi(argv[++i]);
     else
       return usage();
   }
@@ -570,6 +577,7 @@ int main(int argc, char** argv) {
   StandIn standIn(account, fixtures);
   standIn.state.mode = mode;
   standIn.state.slowMs = slowMs;
+  standIn.state.pictureSize = std::clamp(pictureSize, 8, 8192);
   httplib::Server server;
   server.Get("/onca/xml", [&](const httplib::Request& req, httplib::Response& res) {
     standIn.serviceRequest(req, res);

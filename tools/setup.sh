@@ -16,7 +16,7 @@ play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libxml2-dev libssl-dev
-  libespeak-ng-dev espeak-ng-data nlohmann-json3-dev
+  libespeak-ng-dev espeak-ng-data nlohmann-json3-dev libjpeg62-turbo-dev libpng-dev
 )
 # Tests and their local servers, the layering check (python3), benchmarks, the fuzz
 # targets (clang), formatting and static analysis, a

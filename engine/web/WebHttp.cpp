@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <map>
 
 namespace engine {
@@ -13,6 +15,7 @@ namespace {
 struct InFlight {
   std::shared_ptr<PendingHttp> request;
   HttpOptions options;
+  std::function<void(HttpResponse&)> then;
 };
 std::map<int, InFlight>& inFlight() {
   static auto* requests = new std::map<int, InFlight>();
@@ -62,6 +65,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void valomirFetchDone(int id, int status, const 
   auto found = inFlight().find(id);
   if (found == inFlight().end()) return;
   std::shared_ptr<PendingHttp> request = std::move(found->second.request);
+  std::function<void(HttpResponse&)> then = std::move(found->second.then);
   inFlight().erase(found);
   HttpResponse response;
   if (status > 0) {
@@ -74,7 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void valomirFetchDone(int id, int status, const 
     response.connectionFailed = status < 0;
     response.error = *error != '\0' ? error : "no answer";
   }
-  request->finish(std::move(response));
+  request->finish(std::move(response), then);
 }
 
 HttpResponse FetchHttp::get(const std::string&, const HttpOptions&) {
@@ -84,24 +88,33 @@ HttpResponse FetchHttp::get(const std::string&, const HttpOptions&) {
   return response;
 }
 
-std::shared_ptr<PendingHttp> PendingHttp::start(Http&, std::string url, HttpOptions options) {
+std::shared_ptr<PendingHttp> PendingHttp::start(Http&, std::string url, HttpOptions options,
+                                                std::function<void(HttpResponse&)> then) {
   std::shared_ptr<PendingHttp> request(new PendingHttp());
   if (!isHttpUrl(url)) {
     HttpResponse response;
     response.connectionFailed = true;
     response.error = "only http and https";
-    request->finish(std::move(response));
+    request->finish(std::move(response), then);
     return request;
   }
   const int id = nextId++;
-  inFlight()[id] = InFlight{request, options};
+  inFlight()[id] = InFlight{request, options, std::move(then)};
   valomirStartFetch(id, url.c_str(), static_cast<int>(options.totalTimeoutMs),
                     static_cast<int>(std::min<std::size_t>(options.maxBytes, 1u << 30)));
   return request;
 }
 
-void PendingHttp::finish(HttpResponse response) {
+void PendingHttp::finish(HttpResponse response, const std::function<void(HttpResponse&)>& then) {
   response_ = std::move(response);
+  if (then) {
+    try {
+      then(response_);
+    } catch (const std::exception& e) {
+      response_.ok = false;
+      response_.error = e.what();
+    }
+  }
   done_.store(true, std::memory_order_release);
 }
 

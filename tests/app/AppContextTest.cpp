@@ -177,7 +177,8 @@ TEST_F(AppContextTest, SettingsAreReadAndTheirSecretsNeverReachTheLog) {
     AppContext app(parse({"--headless", "--assets", testing::fixtureAssets().string(), "--data-dir",
                           data.string(), "--settings", settingsFile.string()}));
     app.log().setStderrLevel(engine::LogLevel::Error);
-    EXPECT_EQ(app.settings().getString("secretKey"), secret);
+    ASSERT_TRUE(app.settings().secret("secretKey"));
+    EXPECT_EQ(app.settings().secret("secretKey")->view(), secret);
     EXPECT_EQ(app.settings().getString("endpointHost"), "webservices.example.com");
     // Whatever a component might carelessly write, the log masks it.
     app.log().error("signing with " + secret);

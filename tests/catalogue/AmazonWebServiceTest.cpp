@@ -456,7 +456,7 @@ TEST_F(AmazonWebServiceTest, WithoutSettingsTheSourceIsUnavailableAndSaysWhatIsM
   settings.set("localPointES", "webservices.amazon.es");
   EXPECT_FALSE(AmazonWebService::loadSettings());
   EXPECT_EQ(AmazonWebService::unavailableReason(), "malformed settings: localPointUS");
-  EXPECT_TRUE(AmazonWebService::secretKey.empty());
+  EXPECT_FALSE(AmazonWebService::secretKey);
   for (const std::string& line : log.all()) {
     EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
     EXPECT_EQ(line.find("evil.example"), std::string::npos) << line;

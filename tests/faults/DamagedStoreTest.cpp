@@ -133,28 +133,41 @@ TEST_F(DamagedStore, ADamagedStoreIsRestoredFromTheBackupAndTheScreenSaysSo) {
   }
 }
 
-// Another program holding the store at start: the first screen says progress is not
-// being saved, and says so again when it is.
-TEST_F(DamagedStore, AStoreHeldAtStartIsToldOnTheFirstScreenAndSavedOnceFree) {
-  const fs::path data = dir("held");
-  saveCoins(data, 300);
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  DriverProcess game(args(data));
-  ASSERT_TRUE(game.started());
-  game.advance(0.3);
-  EXPECT_EQ(textOf(game, "TextProgressNotSaved"), "Your progress could not be saved");
-  game.setInt("game_coins", 301);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  game.advance(3);  // the retry comes within two seconds
-  EXPECT_EQ(textOf(game, "TextProgressNotSaved"), "Your progress is being saved again");
-  const int status = game.signalAndWait(SIGKILL, 5);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  DriverProcess again(args(data));
-  EXPECT_EQ(again.prefInt("game_coins", -1), 301) << "written by the retry, before the kill";
-  again.quit();
+// Another program holding the store, from the start or from the middle of a session when
+// a write comes: the start screen says progress is not being saved while the write waits,
+// and says so when it is saved again.
+TEST_F(DamagedStore, AHeldStoreIsToldOnTheStartScreenAndSavedOnceFree) {
+  for (const bool fromStart : {true, false}) {
+    SCOPED_TRACE(fromStart ? "held from the start" : "held when a write comes");
+    const fs::path data = dir(fromStart ? "held" : "held-later");
+    saveCoins(data, 300);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    auto hold = [&] {
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    if (fromStart) hold();
+    DriverProcess game(args(data));
+    ASSERT_TRUE(game.started());
+    game.advance(0.3);
+    if (!fromStart) {
+      const json line = game.ask({{"cmd", "get"}, {"name", "TextProgressNotSaved"}});
+      EXPECT_FALSE(line.value("ok", false) && line.value("active", false)) << "nothing waits yet";
+      hold();
+    }
+    game.setInt("game_coins", 301);
+    game.advance(0.3);
+    EXPECT_EQ(textOf(game, "TextProgressNotSaved"), "Your progress is not being saved right now");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    game.advance(3);  // the retry comes within two seconds
+    EXPECT_EQ(textOf(game, "TextProgressNotSaved"), "Your progress is being saved again");
+    const int status = game.signalAndWait(SIGKILL, 5);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    DriverProcess again(args(data));
+    EXPECT_EQ(again.prefInt("game_coins", -1), 301) << "written by the retry, before the kill";
+    again.quit();
+  }
 }
 
 }  // namespace

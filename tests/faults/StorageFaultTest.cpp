@@ -83,7 +83,7 @@ TEST_F(StorageFaultTest, AReadOnlyFolderPlaysOnSaysSoAndKeepsWhatWasSaved) {
   EXPECT_EQ(playAndLookForTheNotice(std::nullopt, &notice), "FinishScene");
   EXPECT_EQ(notice.value("ok", false), true) << notice;
   EXPECT_EQ(notice.value("active", false), true);
-  EXPECT_EQ(notice.value("text", ""), "Your progress could not be saved");
+  EXPECT_EQ(notice.value("text", ""), "Your progress is not being saved right now");
 
   fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
   fs::permissions(data() / "prefs.sqlite", fs::perms::owner_write, fs::perm_options::add);
@@ -98,7 +98,7 @@ TEST_F(StorageFaultTest, AFullDiskPlaysOnSaysSoAndKeepsWhatWasSaved) {
   // No file may grow by a byte: every write of the store fails as on a full disk.
   EXPECT_EQ(playAndLookForTheNotice(rlim_t{0}, &notice), "FinishScene");
   EXPECT_EQ(notice.value("active", false), true) << notice;
-  EXPECT_EQ(notice.value("text", ""), "Your progress could not be saved");
+  EXPECT_EQ(notice.value("text", ""), "Your progress is not being saved right now");
 
   auto [coins, marker] = savedValues();
   EXPECT_EQ(coins, 777);

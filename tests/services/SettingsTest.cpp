@@ -89,10 +89,53 @@ TEST_F(SettingsFile, SecretValuesAreMaskedInTheLog) {
       engine::Settings::load(write(R"({"secretKey": "AbCdSecretValue", "apiPassword": "hunter22",
                "endpoint": "host.example", "tagSecret": 5})"),
                              log_);
-  EXPECT_EQ(settings.getString("secretKey"), "AbCdSecretValue");
+  ASSERT_TRUE(settings.secret("secretKey"));
+  EXPECT_EQ(settings.secret("secretKey")->view(), "AbCdSecretValue");
+  // Served only as the one held copy, never as a text of the caller's.
+  EXPECT_EQ(settings.getString("secretKey", "none"), "none");
   log_.info("signing with AbCdSecretValue and hunter22 at host.example");
   EXPECT_EQ(log_.takeRecent(),
             std::vector<std::string>{"INFO signing with *** and *** at host.example"});
+}
+
+// Secrets are taken out of the text before the JSON reader sees it; what they read as,
+// and what the rest of the file reads as, is what the JSON reader would make of it.
+TEST_F(SettingsFile, SecretsReadAsTheJsonReaderReadsThem) {
+  const std::vector<std::string> texts = {
+      R"({"secretKey": "plain+Value/0123"})",
+      R"({"secretKey":"with \"quotes\" and \\ back\/slash \u00e9\u20ac\ud83d\ude00\n"})",
+      R"({"a": {"secretKey": "nested is not ours"}, "secretKey": "top", "b": ["x", "secretKey"]})",
+      R"({"secretKey": "first", "endpoint": "h", "secretKey": "last wins"})",
+      R"({"secretKey": "", "publicKey": "AKIA0123", "speechEngine": "espeak"})",
+      R"({"list": ["secretKey", "v"], "secretKey": 5})",
+      // Files the reader refuses stay refused: taking the secret out must not mend them.
+      "{\"secretKey\": \"not \xa5\xa0 UTF-8\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"raw \x01 control\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"lone \\ud800 surrogate\", \"speechEngine\": \"espeak\"}",
+      "{\"secretKey\": \"overlong \xc0\xaf\", \"speechEngine\": \"espeak\"}",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
+    engine::Settings settings = engine::Settings::load(write(text), log_);
+    if (want.is_discarded()) {
+      EXPECT_FALSE(settings.has("secretKey"));
+      EXPECT_FALSE(settings.has("speechEngine"));
+      continue;
+    }
+    for (const char* key : {"secretKey", "publicKey"}) {
+      engine::SecretPtr secret = settings.secret(key);
+      if (want.contains(key) && want[key].is_string()) {
+        ASSERT_TRUE(secret) << key;
+        EXPECT_EQ(secret->view(), want[key].get<std::string>()) << key;
+      } else {
+        EXPECT_FALSE(secret) << key;
+      }
+    }
+    if (want.contains("speechEngine"))
+      EXPECT_EQ(settings.getString("speechEngine"), want["speechEngine"].get<std::string>());
+    if (want.contains("endpoint")) EXPECT_EQ(settings.getString("endpoint"), "h");
+  }
 }
 
 TEST(Settings, IsSecretKey) {

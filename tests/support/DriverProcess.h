@@ -99,6 +99,13 @@ class DriverProcess {
       buffer_.append(chunk, static_cast<std::size_t>(n));
     }
   }
+  // Sends one request without waiting for its answer, so that a kill can land at any
+  // moment of its work; its answer is never read, so only a kill may follow.
+  bool send(const json& request) {
+    if (!started()) return false;
+    const std::string line = request.dump() + "\n";
+    return write(toGame_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
   // Asks and expects success.
   json ok(const json& request) {
     json answer = ask(request);
