@@ -330,6 +330,67 @@ class RealWindow : public ::testing::Test {
   std::unique_ptr<valomir::AppContext> shadow_;
 };
 
+TEST_F(RealWindow, AWholeGameByMouse) {
+  startGame("en");
+  clickOn("ButtonMode1");
+  shadow("GameSceneSelect");
+  clickOn("ButtonCategory2");
+  shadow("GameSceneGame1");
+  tenQuestions(
+      [&](int) {
+        clickOn("Key2");
+        clickOn("Key5");
+        clickOn("KeyValidate");
+      },
+      [&] { clickOn("buttonNextFinish"); });
+  shadow("FinishScene");
+  clickOn("ButtonHome");
+  shadow("MainScene");
+  // The menu by mouse: a press outside it closes it and presses nothing.
+  clickOn("ButtonMenu");
+  std::this_thread::sleep_for(600ms);
+  clickOn("ButtonMode2");
+  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(running());
+  key("Escape");  // on the start screen, Escape quits: the mode button was not pressed
+  EXPECT_EQ(waitForExit(5s), 0) << "the game ends cleanly";
+  const json games = history();
+  ASSERT_EQ(games.size(), 1u) << games.dump();
+  EXPECT_EQ(games[0].value("mode", 0), 1);
+  ASSERT_EQ(games[0]["answers"].size(), 10u);
+  EXPECT_FLOAT_EQ(games[0]["answers"][0].value("a", 0.0f), 25.0f);
+}
+
+TEST_F(RealWindow, AWholeGameByKeysInSpanishWithADecimalComma) {
+  startGame("es");
+  key("1");
+  key("Return", 800ms);  // the category the grid starts on
+  tenQuestions(
+      [&](int q) {
+        if (q == 0) {
+          for (const char* k : {"1", "comma", "5"}) key(k, 120ms);
+        } else {
+          key("KP_3", 120ms);
+          key("KP_Decimal", 120ms);
+          key("KP_5", 120ms);
+        }
+        key("Return");
+      },
+      [&] { key("Return"); });
+  key("Escape", 800ms);  // the summary goes home
+  // Escape with the menu open closes the menu; the game runs on.
+  key("o", 800ms);
+  key("Escape", 800ms);
+  EXPECT_TRUE(running()) << "Escape closed the menu and did not quit";
+  key("Escape");
+  EXPECT_EQ(waitForExit(5s), 0);
+  const json games = history();
+  ASSERT_EQ(games.size(), 1u) << games.dump();
+  ASSERT_EQ(games[0]["answers"].size(), 10u);
+  EXPECT_FLOAT_EQ(games[0]["answers"][0].value("a", 0.0f), 1.5f) << "1,5 is one and a half";
+  EXPECT_FLOAT_EQ(games[0]["answers"][1].value("a", 0.0f), 3.5f) << "the keypad's point too";
+}
+
 TEST_F(RealWindow, ResizedToPortraitInAQuestionThePictureFillsTheWidth) {
   startGame("en");
   key("1");
