@@ -410,7 +410,9 @@ TEST_F(RealWindow, ResizedToPortraitInAQuestionThePictureFillsTheWidth) {
   };
   EXPECT_LT(pictureShare(*wide), 0.4) << "landscape: the upright picture between bars";
   xdo({"windowsize", "--sync", window_, "400", "700"});
+  // A loaded machine may take a while to draw the new size: look a few times.
   auto narrow = window();
+  for (int i = 0; i < 20 && narrow && pictureShare(*narrow) <= 0.97; ++i) narrow = window();
   ASSERT_TRUE(narrow);
   ASSERT_EQ(narrow->width, 400);
   EXPECT_GT(pictureShare(*narrow), 0.97) << "portrait: the picture fills the width";
@@ -431,6 +433,8 @@ TEST_F(RealWindow, ResizedToPortraitInAQuestionThePictureFillsTheWidth) {
   auto before = window();
   key("Tab");
   auto after = window();
+  for (int i = 0; i < 20 && before && after && ringPixels(*after) <= ringPixels(*before) + 200; ++i)
+    after = window();
   ASSERT_TRUE(before && after);
   EXPECT_GT(ringPixels(*after), ringPixels(*before) + 200) << "the ring is drawn";
   EXPECT_TRUE(running());
