@@ -418,9 +418,13 @@ TEST_F(RealWindow, ResizedToPortraitInAQuestionThePictureFillsTheWidth) {
   EXPECT_GT(pictureShare(*narrow), 0.97) << "portrait: the picture fills the width";
   // Too small a window is held at the smallest legible size.
   xdo({"windowsize", "--sync", window_, "300", "300"});
-  std::this_thread::sleep_for(500ms);
   int x, y, w, h;
   geometry(x, y, w, h);
+  for (int i = 0; i < 50 && (w != engine::Screen::kMinWidth || h != engine::Screen::kMinHeight);
+       ++i) {
+    std::this_thread::sleep_for(100ms);
+    geometry(x, y, w, h);
+  }
   EXPECT_EQ(w, engine::Screen::kMinWidth);
   EXPECT_EQ(h, engine::Screen::kMinHeight);
   // The focus ring shows on Tab: its orange band appears in the frame.
