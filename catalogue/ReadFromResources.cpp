@@ -180,7 +180,10 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   const int n = engine::context().random->range(0, static_cast<int>(left));
   const long record = index.pick(pool, premis, n, left);
   if (record < 0) return std::nullopt;
-  return itemFromLine(loadedFile()[index.records()[record].line], categori);
+  const std::string& line = loadedFile()[index.records()[record].line];
+  // A product of the fallback comes from another category: it carries its own name.
+  const int shown = pool == categori ? categori : categoryOf(splitTabs(line)[0]);
+  return itemFromLine(line, shown);
 }
 
 std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {

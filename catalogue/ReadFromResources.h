@@ -10,7 +10,8 @@
 //       const std::array<std::string, 10>& premis);
 // which reads the chosen category and the language itself, never returns a product whose
 // key is in `premis`, falls back to all categories (warning) when the chosen one has no
-// product left, and returns nullopt (error line) when no list line is left at all.
+// product left (such a product carries its own category), and returns nullopt (error
+// line) when no list line is left at all.
 #pragma once
 
 #include <array>

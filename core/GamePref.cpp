@@ -77,6 +77,14 @@ void GamePref::saveBestScore(int score) {
   if (getBestScore() < score) prefs().setInt(bestScoreKey(), score);
 }
 
+int GamePref::getBestScoreGame2() {
+  return prefs().getInt("BEST_GAME2" + Idioma::getIdioma(), 0);
+}
+
+void GamePref::saveBestScoreGame2(int score) {
+  if (getBestScoreGame2() < score) prefs().setInt("BEST_GAME2" + Idioma::getIdioma(), score);
+}
+
 int GamePref::getPoints() {
   return prefs().getInt(pointsKey(), 0);
 }

@@ -63,6 +63,11 @@ class GamePref {
   static int getBestScore();
   // Stores `score` as the best score only when it beats the stored one.
   static void saveBestScore(int score);
+  // Best final score of the two-product game in the current language ("BEST_GAME2" +
+  // language, default 0); that game never touches a mode's best.
+  static int getBestScoreGame2();
+  // Stores `score` as the two-product game's best only when it beats the stored one.
+  static void saveBestScoreGame2(int score);
   // Running score ("POINTS_TEMA_GAME" + mode + language, default 0).
   static int getPoints();
   // Stores the running score.

@@ -16,6 +16,10 @@ class Random {
   float range(float minInclusive, float maxInclusive);
   // Uniform double in [0, 1).
   double value();
+  // Uniform integer in [0, bound) from raw 64-bit output, unbiased (multiply and reject);
+  // 0 when bound is 0. Library independent, unlike std::uniform_int_distribution.
+  static std::uint64_t below(std::mt19937_64& gen, std::uint64_t bound);
+  std::uint64_t below(std::uint64_t bound) { return below(gen_, bound); }
   // Reseeds the generator.
   void seed(std::uint64_t s) { gen_.seed(s); }
   // The underlying generator, for std algorithms.

@@ -18,6 +18,7 @@
 #include "game/CanvasGame.h"
 #include "game/CanvasGame2.h"
 #include "game/Frases.h"
+#include "services/GPSID.h"
 #include "services/PlayGames.h"
 #include "shell/Util.h"
 
@@ -51,6 +52,7 @@ void CanvasFinish::fields(engine::FieldBinder& f) {
   f.field("colorSemitransparent", colorSemitransparent);
   f.field("imageTema", imageTema);
   f.field("sprite", sprite);
+  f.field("spriteGame2", spriteGame2);
   f.method("openLeaderBoard", [this](const std::string&) { openLeaderBoard(); });
   f.method("openAchivements", [this](const std::string&) { openAchivements(); });
   f.method("sharePoints", [this](const std::string&) { sharePoints(); });
@@ -81,8 +83,13 @@ void CanvasFinish::onEnable() {
 }
 
 void CanvasFinish::showSummary() {
+  // The two-product game keeps a score of its own: its best, its leaderboard, its
+  // picture; no mode's best or achievements are touched by it.
+  const bool game2 = CanvasGame2::lastGameWasGame2();
   const int mode = GamePref::getGameMode();
-  if (imageTema) {
+  if (imageTema && game2) {
+    imageTema->setSprite(spriteGame2);
+  } else if (imageTema) {
     if (mode >= 1 && mode <= static_cast<int>(sprite.size()))
       imageTema->setSprite(sprite[mode - 1]);
     else
@@ -93,10 +100,13 @@ void CanvasFinish::showSummary() {
   // is shown: the flight that follows only animates the counter.
   engine::PrefBatch batch(ctx().prefs);
   const int score = GamePref::getPoints();
-  GamePref::saveBestScore(score);
+  if (game2)
+    GamePref::saveBestScoreGame2(score);
+  else
+    GamePref::saveBestScore(score);
+  const int best = game2 ? GamePref::getBestScoreGame2() : GamePref::getBestScore();
   setText(textActual.get(), std::to_string(score));
-  setText(textBest.get(),
-          Idioma::getText("score_best") + " " + std::to_string(GamePref::getBestScore()));
+  setText(textBest.get(), Idioma::getText("score_best") + " " + std::to_string(best));
   const int encerts = GamePref::getEncerts();
   setText(textEncerts.get(), std::to_string(encerts));
   setText(textErrades.get(), std::to_string(GamePref::getErrades()));
@@ -104,8 +114,12 @@ void CanvasFinish::showSummary() {
 
   showThumbnails();
 
-  PlayGames::unlockArchievement(false);
-  PlayGames::reportScore(GamePref::getBestScore());
+  if (game2) {
+    PlayGames::reportScore(best, GPSID::leaderboard_dos_productos());
+  } else {
+    PlayGames::unlockArchievement(false);
+    PlayGames::reportScore(best);
+  }
 
   startReward(score);
 }
@@ -184,7 +198,10 @@ void CanvasFinish::stopCoinFlight() {
 }
 
 void CanvasFinish::openLeaderBoard() {
-  PlayGames::showLeaderBoardGameMode();
+  if (CanvasGame2::lastGameWasGame2())
+    PlayGames::showLeaderBoard(GPSID::leaderboard_dos_productos());
+  else
+    PlayGames::showLeaderBoardGameMode();
 }
 
 void CanvasFinish::openAchivements() {

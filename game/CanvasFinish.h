@@ -56,6 +56,7 @@ class CanvasFinish : public engine::Component {
   engine::Color colorSemitransparent{1, 1, 1, 0.35f};  // tint of wrong answers' thumbnails
   engine::Handle<engine::Image> imageTema;             // picture of the game mode
   std::vector<engine::SpritePtr> sprite;               // mode pictures, mode n at n - 1
+  engine::SpritePtr spriteGame2;                       // picture of the two-product game
 
   // --- button handlers ---
   // The leaderboard of the current mode.

@@ -184,14 +184,32 @@ void CanvasGame::start() {
 
   if (GamePref::getNivell() == 1)
     GameStats::beginGame(GamePref::getGameMode(), DailyChallenge::playing());
+  bool drawn = true;
   if (isOffline) {
-    if (getNewRandomItemFromResources()) showItem();
+    drawn = getNewRandomItemFromResources();
+    if (drawn) showItem();
   } else {
     loadItemThread();
     potEntrar = true;
     getNewPregunta();
   }
   setCanvas();
+  if (!drawn) showNothingToDraw();
+}
+
+void CanvasGame::showNothingToDraw() {
+  // An empty or missing list: say so, put the answer controls away and leave the way back.
+  nothingToDraw_ = true;
+  if (timer) timer->pause();
+  show(loading, false);
+  show(canvasNumbers, false);
+  show(canvas4Answers, false);
+  show(canvasTrueFalse, false);
+  show(panelAjuda, false);
+  show(buttonNewPregunta, false);
+  show(buttonHelp50, false);
+  setText(textAnswer, "");
+  setText(textDescription, Idioma::getText("no_products_to_play"));
 }
 
 void CanvasGame::loadItemThread() {
@@ -261,7 +279,9 @@ void CanvasGame::setUpQuestion() {
   setText(textDescription, item->titol());
   setText(textCategory, item->category());
   show(imageGame, true);
-  if (category == 0) {
+  // With all categories, or a product of the fallback once the chosen one ran out, the
+  // picture follows the product's own category.
+  if (category == 0 || item->category_int() != category) {
     const int n = item->category_int();
     if (n >= 1 && n <= static_cast<int>(sprites.size())) setSprite(imageCategory, sprites[n - 1]);
   }
@@ -291,7 +311,12 @@ void CanvasGame::ButtonClickNext() {
     show(loading, true);
     return;
   }
-  if (getNewRandomItemFromResources()) showItem();
+  if (getNewRandomItemFromResources()) {
+    showItem();
+  } else {
+    show(canvasFinish, false);
+    showNothingToDraw();
+  }
 }
 
 void CanvasGame::ButtonClickOpenURL() {
@@ -417,6 +442,7 @@ void CanvasGame::buttonClickValidate() {
 
 bool CanvasGame::onKey(const engine::KeyEvent& key) {
   const std::string& k = key.key;
+  if (nothingToDraw_) return false;  // only the way back is left
   if (k == "Return" && shown(canvasFinish)) {
     // The result panel takes Return only once its next button is there to press.
     if (shown(buttonNextFinish)) ButtonClickNext();

@@ -168,7 +168,10 @@ class CanvasGame : public QuestionController {
   // Downloads the live product's picture, then sets the question up and starts the next loader.
   engine::Task showLiveItem();
   std::unique_ptr<AnswerPanel> panel_;  // the answer panel of the mode
-  bool isAjuda50Used_ = false;          // the fifty-fifty was used on this question
+  bool nothingToDraw_ = false;          // the list had no product: only the way back is left
+  // Says that the list has nothing to play and puts the answer controls away.
+  void showNothingToDraw();
+  bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
 };
 
 }  // namespace valomir

@@ -43,8 +43,7 @@ std::mt19937_64& StringUtil::generator() {
 void StringUtil::Shuffle(std::vector<std::string>& list) {
   std::mt19937_64& gen = generator();
   for (std::size_t n = list.size(); n >= 2; --n) {
-    std::uniform_int_distribution<std::size_t> pick(0, n - 1);
-    const std::size_t k = pick(gen);
+    const auto k = static_cast<std::size_t>(engine::Random::below(gen, n));
     std::swap(list[k], list[n - 1]);
   }
 }

@@ -26,6 +26,9 @@ std::string GPSID::leaderboard_correcto_o_incorrecto() {
 std::string GPSID::leaderboard_el_ms_caro() {
   return setting("leaderboard_el_ms_caro", "leaderboard_mode4");
 }
+std::string GPSID::leaderboard_dos_productos() {
+  return setting("leaderboard_dos_productos", "leaderboard_game2");
+}
 std::string GPSID::achievement_acertar__escribir_valomir() {
   return setting("achievement_acertar__escribir_valomir", "achievement_right_mode1");
 }
@@ -62,7 +65,8 @@ std::string GPSID::leaderboardOfMode(int mode) {
 
 std::vector<std::string> GPSID::allLeaderboards() {
   return {leaderboard_escribir_valomir(), leaderboard_escoger_valomir(),
-          leaderboard_correcto_o_incorrecto(), leaderboard_el_ms_caro()};
+          leaderboard_correcto_o_incorrecto(), leaderboard_el_ms_caro(),
+          leaderboard_dos_productos()};
 }
 
 std::vector<std::string> GPSID::allAchievements() {
@@ -72,8 +76,9 @@ std::vector<std::string> GPSID::allAchievements() {
 }
 
 std::string GPSID::tagOf(const std::string& id) {
+  if (id == leaderboard_dos_productos()) return "button_game2";
   std::vector<std::string> boards = allLeaderboards();
-  for (std::size_t i = 0; i < boards.size(); ++i)
+  for (std::size_t i = 0; i < 4; ++i)
     if (boards[i] == id) return "mode" + std::to_string(i + 1);
   if (id == achievement_acertar__escribir_valomir()) return "mode1";
   if (id == achievement_acertar__escoger_valomir()) return "mode2";

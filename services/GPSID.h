@@ -17,6 +17,8 @@ class GPSID {
   static std::string leaderboard_correcto_o_incorrecto();
   // Leaderboard of game mode 4 (higher or lower).
   static std::string leaderboard_el_ms_caro();
+  // Leaderboard of the two-product game (which of two costs more).
+  static std::string leaderboard_dos_productos();
   // A right answer in mode 1.
   static std::string achievement_acertar__escribir_valomir();
   // A right answer in mode 2.
@@ -32,7 +34,7 @@ class GPSID {
 
   // The leaderboard of a game mode 1..4; empty for any other mode.
   static std::string leaderboardOfMode(int mode);
-  // All four leaderboards, mode 1 first.
+  // All five leaderboards: modes 1 to 4, then the two-product game.
   static std::vector<std::string> allLeaderboards();
   // All six achievements.
   static std::vector<std::string> allAchievements();

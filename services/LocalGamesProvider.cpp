@@ -118,18 +118,25 @@ void call(const SocialProvider::Done& done, bool ok) {
 
 }  // namespace
 
-void LocalGamesProvider::authenticate(Done done) {
+std::string LocalGamesProvider::profileName() {
   engine::PrefStore* store = prefs();
-  if (!store) {
-    call(done, false);
-    return;
-  }
+  if (!store) return "Player";
   std::string name = store->getString(kProfileKey);
   if (name.empty()) {
     name = cleanName(osUserName());
     if (name.empty()) name = "Player";
     store->setString(kProfileKey, name);
   }
+  return name;
+}
+
+void LocalGamesProvider::authenticate(Done done) {
+  engine::PrefStore* store = prefs();
+  if (!store) {
+    call(done, false);
+    return;
+  }
+  profileName();
   signedIn_ = store->writable();
   if (debugLog_) Logs::debug("local games: sign-in " + std::string(signedIn_ ? "ok" : "failed"));
   call(done, signedIn_);
@@ -149,8 +156,17 @@ void LocalGamesProvider::reportScore(const std::string& boardId, std::int64_t sc
     call(done, false);
     return;
   }
+  // Like a games service, a board keeps each player's best: a lower or equal report
+  // changes nothing (an equal one keeps the date the score was first made).
+  const std::string player = profileName();
   std::vector<LeaderboardScore> list = scores(boardId);
-  std::string player = prefs() ? prefs()->getString(kProfileKey, "Player") : "Player";
+  auto mine = std::find_if(list.begin(), list.end(),
+                           [&](const LeaderboardScore& s) { return s.player == player; });
+  if (mine != list.end() && mine->score >= score) {
+    call(done, true);
+    return;
+  }
+  if (mine != list.end()) list.erase(mine);
   LeaderboardScore entry{player, score, nowUtcSeconds()};
   // After every equal score: among equals the earlier report ranks first.
   auto at = std::upper_bound(
@@ -158,27 +174,48 @@ void LocalGamesProvider::reportScore(const std::string& boardId, std::int64_t sc
       [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
   list.insert(at, entry);
   if (list.size() > kMaxScores) list.resize(kMaxScores);
+  call(done, writeScores(boardId, list));
+}
+
+bool LocalGamesProvider::writeScores(const std::string& boardId,
+                                     const std::vector<LeaderboardScore>& list) {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& s : list)
     out.push_back({{"player", s.player}, {"score", s.score}, {"utc", s.utcSeconds}});
-  call(done, writeJson(kLeaderboardPrefix + boardId, out));
+  return writeJson(kLeaderboardPrefix + boardId, out);
 }
 
 std::vector<LeaderboardScore> LocalGamesProvider::scores(const std::string& boardId) const {
   nlohmann::json stored = readJson(kLeaderboardPrefix + boardId, nlohmann::json::array());
+  // Older versions kept a row per report, and rows reported before the first sign-in were
+  // named "Player": those belong to this machine's player.
+  engine::PrefStore* store = prefs();
+  const std::string me = store ? store->getString(kProfileKey) : std::string();
   std::vector<LeaderboardScore> list;
   for (const auto& j : stored) {
     if (!j.is_object() || !j.contains("score") || !j["score"].is_number_integer()) continue;
     LeaderboardScore s;
     s.player = j.value("player", std::string());
+    if (s.player.empty() || (s.player == "Player" && !me.empty()))
+      s.player = me.empty() ? "Player" : me;
     s.score = j["score"].get<std::int64_t>();
     s.utcSeconds = j.value("utc", std::int64_t{0});
     list.push_back(std::move(s));
   }
-  std::stable_sort(
-      list.begin(), list.end(),
-      [](const LeaderboardScore& a, const LeaderboardScore& b) { return a.score > b.score; });
-  return list;
+  // Best first; among equal scores the earlier one first, so folding keeps the date the
+  // best was first made.
+  std::stable_sort(list.begin(), list.end(),
+                   [](const LeaderboardScore& a, const LeaderboardScore& b) {
+                     if (a.score != b.score) return a.score > b.score;
+                     return a.utcSeconds < b.utcSeconds;
+                   });
+  std::vector<LeaderboardScore> folded;
+  for (auto& s : list) {
+    bool seen = std::any_of(folded.begin(), folded.end(),
+                            [&](const LeaderboardScore& f) { return f.player == s.player; });
+    if (!seen) folded.push_back(std::move(s));
+  }
+  return folded;
 }
 
 void LocalGamesProvider::reportProgress(const std::string& achievementId, double percent,
@@ -227,11 +264,18 @@ std::string LocalGamesProvider::leaderboardText(const std::string& boardId,
   std::string text;
   std::vector<LeaderboardScore> list = scores(boardId);
   if (list.empty()) return "-\n";  // an empty board reads the same in every language
-  if (list.size() > maxRows) list.resize(maxRows);
-  int rank = 1;
-  for (const auto& s : list) {
-    text += std::to_string(rank++) + ". " + s.player + "   " + std::to_string(s.score) + "   " +
-            dateText(s.utcSeconds) + "\n";
+  engine::PrefStore* store = prefs();
+  const std::string me = store ? store->getString(kProfileKey) : std::string();
+  // The player's own row is always listed, after the top rows when it is lower.
+  std::size_t own = list.size();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!me.empty() && list[i].player == me) own = i;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i >= maxRows && i != own) continue;
+    if (i >= maxRows && i == own) text += "...\n";
+    const LeaderboardScore& s = list[i];
+    text += std::string(i == own ? kOwnRowMark : "") + std::to_string(i + 1) + ". " + s.player +
+            "   " + std::to_string(s.score) + "   " + dateText(s.utcSeconds) + "\n";
   }
   return text;
 }

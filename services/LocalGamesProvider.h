@@ -24,6 +24,8 @@ class LocalGamesProvider : public SocialProvider {
   static constexpr const char* kProfileKey = "local_player_name";
   static constexpr const char* kLeaderboardPrefix = "local_leaderboard_";
   static constexpr const char* kAchievementsKey = "local_achievements";
+  // Starts the player's own row in a leaderboard overlay.
+  static constexpr const char* kOwnRowMark = "> ";
   // Folder of the saved games inside the data folder.
   static constexpr const char* kSavedGamesFolder = "saved_games";
   // Templates of the overlays.
@@ -45,8 +47,9 @@ class LocalGamesProvider : public SocialProvider {
   // The profile's name while signed in.
   std::string playerName() const override;
 
-  // Adds the score with today's date, keeps the best kMaxScores (best first, earlier
-  // first among equals).
+  // Keeps one row per player with the player's best and the date it was made: a higher
+  // score replaces the player's row, a lower or equal one changes nothing. The player is
+  // the profile (named after the OS user) from the first report on, signed in or not.
   void reportScore(const std::string& boardId, std::int64_t score, Done done = {}) override;
   // 100 % or more unlocks the achievement (the first unlock date is kept).
   void reportProgress(const std::string& achievementId, double percent, Done done = {}) override;
@@ -75,11 +78,14 @@ class LocalGamesProvider : public SocialProvider {
   // The folder of the saved games (inside the data folder; empty when there is none).
   static std::filesystem::path savedGamesDir();
 
-  // The stored scores of a board, best first.
+  // The stored scores of a board, one per player, best first (earlier first among equals).
+  // Rows of older versions (a row per report, "Player" before the first sign-in) are
+  // folded into this form as they are read.
   std::vector<LeaderboardScore> scores(const std::string& boardId) const;
   // The stored state of an achievement.
   AchievementState achievement(const std::string& achievementId) const;
-  // The text the overlays list for a board / for the achievements.
+  // The text the overlays list for a board (rank, name, score, date; the player's own row
+  // marked with kOwnRowMark and listed even below maxRows) / for the achievements.
   std::string leaderboardText(const std::string& boardId, std::size_t maxRows = kMaxScores) const;
   std::string achievementsText() const;
 
@@ -87,6 +93,9 @@ class LocalGamesProvider : public SocialProvider {
   // Builds an overlay from a template and fills its title and list texts.
   static engine::GameObject* openOverlay(const char* templateName, const std::string& title,
                                          const std::string& body);
+  // The profile's name, created from the OS user when there is none yet.
+  static std::string profileName();
+  static bool writeScores(const std::string& boardId, const std::vector<LeaderboardScore>& list);
   bool signedIn_ = false;
   bool debugLog_ = false;
 };

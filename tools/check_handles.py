@@ -29,12 +29,8 @@ ENGINE_TYPES = {
     "LayoutGroup", "Animation", "SoundPlayer",
 }
 
-# Headers whose conversion is in progress elsewhere; each entry is to be dropped once done.
-ALLOWED = {
-    "game/CanvasGame.h",
-    "game/CanvasGame2.h",
-    "game/QuestionController.h",
-}
+# Headers whose conversion is still in progress, each to be dropped once done (none now).
+ALLOWED = set()
 
 COMPONENT_BASE = re.compile(r"class\s+(\w+)\s*(?:final\s*)?:\s*public\s+([\w:<>]+)")
 
@@ -122,8 +118,8 @@ def main():
     if bad:
         print(f"check_handles: {len(bad)} raw pointer(s) kept across frames", file=sys.stderr)
         return 1
-    print(f"check_handles: no raw pointer to a scene object kept in the game folders' headers"
-          f" ({allowed} in files still being converted)")
+    note = f" ({allowed} in files still being converted)" if allowed else ""
+    print(f"check_handles: no raw pointer to a scene object kept in the game folders' headers{note}")
     return 0
 
 

@@ -212,7 +212,17 @@ def make_modes():
                       "-fill", RIGHT, "-draw", "polygon 72,24 124,96 92,96 92,132 52,132 52,96 20,96",
                       "-fill", WRONG, "-draw",
                       "polygon 184,232 236,160 204,160 204,124 164,124 164,160 132,160"))
+    rows.append(make_game2())
     return rows
+
+
+def make_game2():
+    """The two-product game: two products side by side, the dearer one raised."""
+    return drawn("ui/game2", "256x256", "-stroke", "none",
+                 "-fill", PRIMARY, "-draw", "roundrectangle 20,96 116,228 16,16",
+                 "-fill", RIGHT, "-draw", "roundrectangle 140,28 236,228 16,16",
+                 "-fill", "white", "-draw", "roundrectangle 40,124 96,180 10,10",
+                 "-draw", "roundrectangle 160,56 216,112 10,10")
 
 
 def make_launcher():

@@ -20,6 +20,7 @@
 #include "engine/Text.h"
 #include "game/CanvasFinish.h"
 #include "game/CanvasGame.h"
+#include "game/CanvasGame2.h"
 #include "game/Frases.h"
 #include "services/GPSID.h"
 #include "services/PlayGames.h"
@@ -175,6 +176,49 @@ TEST_F(CanvasFinishTest, BestScoreIsShownAndReported) {
     EXPECT_EQ(games->scores[0].second, c.best);
     EXPECT_EQ(games->unlocked, std::vector<std::string>{PlayGames::archievementFor(c.mode, false)});
   }
+}
+
+// The two-product game keeps a score of its own: its best key, its leaderboard, its
+// picture. No mode's best score, leaderboard or achievement is touched by it, and a mode's
+// game leaves its best alone.
+TEST_F(CanvasFinishTest, TwoProductGameKeepsItsOwnScore) {
+  const std::vector<std::pair<std::string, int>> modeBests = {
+      {"2es", 100}, {"4es", 2500}, {"6es", 0}, {"8es", 40}};
+  struct Game {
+    int score;
+    int best;
+  };
+  for (Game g : {Game{6965, 6965}, Game{3000, 6965}, Game{7000, 7000}}) {
+    SCOPED_TRACE("score " + std::to_string(g.score));
+    games->scores.clear();
+    games->unlocked.clear();
+    games->boardsShown.clear();
+    finished(1, "es", g.score, 6);
+    for (const auto& [key, value] : modeBests) world.prefs.setInt(key, value);
+    CanvasGame2::lastGameWasGame2() = true;
+    open();
+    for (const auto& [key, value] : modeBests) EXPECT_EQ(world.prefs.getInt(key, -1), value) << key;
+    EXPECT_EQ(world.prefs.getInt("BEST_GAME2es", -1), g.best);
+    EXPECT_EQ(text("textActual"), std::to_string(g.score));
+    EXPECT_EQ(text("textBest"), "Mejor puntuación: " + std::to_string(g.best));
+    EXPECT_EQ(games->scores,
+              (std::vector<std::pair<std::string, std::int64_t>>{{"leaderboard_game2", g.best}}));
+    EXPECT_TRUE(games->unlocked.empty());
+    auto* tema = object("imageTema")->getComponent<engine::Image>();
+    ASSERT_NE(tema->sprite(), nullptr);
+    EXPECT_EQ(tema->sprite()->name, "ui/game2");
+    click("ButtonOpenLeaderBoard");
+    EXPECT_EQ(games->boardsShown, std::vector<std::string>{"leaderboard_game2"});
+    leave();
+  }
+  // Back to a mode: its own best moves, the two-product game's stays.
+  CanvasGame2::lastGameWasGame2() = false;
+  games->scores.clear();
+  finished(1, "es", 9000, 6);
+  open();
+  EXPECT_EQ(world.prefs.getInt("2es", -1), 9000);
+  EXPECT_EQ(world.prefs.getInt("BEST_GAME2es", -1), 7000);
+  EXPECT_EQ(games->scores[0].first, GPSID::leaderboardOfMode(1));
 }
 
 // Wrong answers differ from right ones in shape as well as in colour: tinted and crossed.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ReadFromResources.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "engine/Button.h"
@@ -102,6 +103,59 @@ TEST_F(CanvasGameTest, StartShowsTheFirstProductOfTheStoredCategory) {
 
   game->gameObject().setActive(false);
   EXPECT_FALSE(world.screen.keepAwake()) << "leaving the game lets the display sleep";
+}
+
+// A list with nothing to draw (empty or missing) says so on screen, puts every answer
+// control away (no live number pad, no paid hint) and leaves the way back.
+TEST_F(CanvasGameTest, AListWithNothingToDrawSaysSoAndLeavesTheWayBack) {
+  for (bool missing : {false, true}) {
+    for (int mode : {1, 2, 3, 4}) {
+      SCOPED_TRACE(std::string(missing ? "missing" : "empty") + " list, mode " +
+                   std::to_string(mode));
+      world.resources.texts["LlistaES"] = "";
+      if (missing) world.resources.missingTexts.insert("LlistaES");
+      ReadFromResources::reset();
+      world.prefs.setInt("game_coins", 500);
+      open("es", mode);
+      EXPECT_FALSE(game->item.has_value());
+      EXPECT_FALSE(active("loading"));
+      EXPECT_FALSE(active("canvasNumbers"));
+      EXPECT_FALSE(active("canvas4Answers"));
+      EXPECT_FALSE(active("canvasTrueFalse"));
+      EXPECT_FALSE(game->buttonHelp50->gameObject().activeInHierarchy());
+      const std::string message = Idioma::getText("no_products_to_play");
+      EXPECT_NE(message, "no_products_to_play");
+      EXPECT_EQ(game->textDescription->text(), message);
+      for (const char* key : {"5", "1", "F", "Return"}) world.engine->keyPressed({key});
+      world.engine->frame(1.0 / 60.0);
+      EXPECT_EQ(answer(), "");
+      EXPECT_EQ(world.prefs.getInt("game_coins", -1), 500) << "no hint was paid";
+      EXPECT_TRUE(active("ButtonBack"));
+      click("ButtonBack");
+      world.engine->frame(1.0 / 60.0);
+      EXPECT_EQ(world.engine->sceneName(), "GameSceneSelect");
+    }
+  }
+}
+
+// Once the chosen category has run out, a product drawn from all categories shows its own
+// category's name and picture.
+TEST_F(CanvasGameTest, AFallbackProductShowsItsOwnCategory) {
+  world.resources.texts["LlistaES"] = "4\ttoy\tJuguete\t1000\n5\tcar\tCoche\t2000\n";
+  ReadFromResources::reset();
+  world.prefs.setInt("category", 4);
+  open("es", 1);
+  ASSERT_TRUE(game->item.has_value());
+  EXPECT_EQ(game->item->imatge(), "4_toy");
+  EXPECT_EQ(game->textCategory->text(), Idioma::getText("ic_category4"));
+  answerRight();
+  world.engine->advance(1.5);
+  game->ButtonClickNext();
+  ASSERT_TRUE(game->item.has_value());
+  EXPECT_EQ(game->item->imatge(), "5_car");
+  EXPECT_EQ(game->textCategory->text(), Idioma::getText("ic_category5"));
+  ASSERT_NE(game->imageCategory->sprite(), nullptr);
+  EXPECT_EQ(game->imageCategory->sprite()->name, "ui/category5");
 }
 
 TEST_F(CanvasGameTest, EnglishShowsTheEnglishPictureAndDollars) {

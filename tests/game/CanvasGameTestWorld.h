@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/GameSetup.h"
@@ -44,7 +45,17 @@ class AssetsWithScenes : public engine::FileResources {
     if (it != scenes.end()) return it->second;
     return engine::FileResources::sceneFile(name);
   }
+  // Text resources served from memory in place of the files; a name in `missingTexts`
+  // reads as absent.
+  std::optional<std::string> text(const std::string& name) override {
+    if (missingTexts.count(name)) return std::nullopt;
+    auto it = texts.find(name);
+    if (it != texts.end()) return it->second;
+    return engine::FileResources::text(name);
+  }
   std::map<std::string, std::string> scenes;
+  std::map<std::string, std::string> texts;
+  std::set<std::string> missingTexts;
 };
 
 struct TestWorld {

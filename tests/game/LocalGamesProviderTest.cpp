@@ -2,6 +2,7 @@
 // achievements with their dates, saved games, and its overlays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -57,45 +58,120 @@ TEST_F(LocalGamesProviderTest, OddUserNamesAreCleaned) {
   EXPECT_LE(name.size(), 32u);
 }
 
-TEST_F(LocalGamesProviderTest, LeaderboardBestFirstWithDates) {
+TEST_F(LocalGamesProviderTest, LeaderboardKeepsEachPlayersBestWithItsDate) {
   ASSERT_TRUE(signIn(provider));
   const std::int64_t start = wallClock.micros;
-  struct Report {
-    std::int64_t score;
-    int day;
-  };
-  for (Report r : {Report{300, 0}, Report{500, 1}, Report{300, 2}, Report{100, 3}}) {
-    wallClock.micros = start + r.day * kDay;
-    provider.reportScore("leaderboard_mode1", r.score);
-  }
-  std::vector<LeaderboardScore> list = provider.scores("leaderboard_mode1");
-  ASSERT_EQ(list.size(), 4u);
   const std::int64_t startSeconds = start / 1'000'000;
-  struct Want {
-    std::int64_t score;
-    int day;
-  };
-  const Want want[] = {{500, 1}, {300, 0}, {300, 2}, {100, 3}};  // earlier first among equals
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(list[i].score, want[i].score) << i;
-    EXPECT_EQ(list[i].utcSeconds, startSeconds + want[i].day * 86400) << i;
-    EXPECT_EQ(list[i].player, "ana");
+  // The summary reports the mode's best after every game: games of 0, 9900, 4950, 9900.
+  int day = 0;
+  for (std::int64_t score : {0, 9900, 4950, 9900}) {
+    wallClock.micros = start + day++ * kDay;
+    bool ok = false;
+    provider.reportScore("leaderboard_mode2", score, [&](bool r) { ok = r; });
+    EXPECT_TRUE(ok) << score;
   }
-  EXPECT_TRUE(provider.scores("leaderboard_mode2").empty());
-  std::string text = provider.leaderboardText("leaderboard_mode1");
-  EXPECT_EQ(text.substr(0, text.find('\n')), "1. ana   500   2023-11-15");
+  std::vector<LeaderboardScore> list = provider.scores("leaderboard_mode2");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].player, "ana");
+  EXPECT_EQ(list[0].score, 9900);
+  EXPECT_EQ(list[0].utcSeconds, startSeconds + 86400);  // the day 9900 was first made
+  // A higher score replaces the row and its date.
+  wallClock.micros = start + 10 * kDay;
+  provider.reportScore("leaderboard_mode2", 9950);
+  list = provider.scores("leaderboard_mode2");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].score, 9950);
+  EXPECT_EQ(list[0].utcSeconds, startSeconds + 10 * 86400);
+  EXPECT_TRUE(provider.scores("leaderboard_mode1").empty());
+  auto stored = nlohmann::json::parse(prefs.getString("local_leaderboard_leaderboard_mode2"));
+  EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST_F(LocalGamesProviderTest, TheFirstReportNamesThePlayerAfterTheOsUser) {
+  // Reported before any sign-in: the row is still the OS user's, not "Player".
+  provider.reportScore("leaderboard_mode1", 300);
+  std::vector<LeaderboardScore> list = provider.scores("leaderboard_mode1");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].player, "ana");
+  ASSERT_TRUE(signIn(provider));
+  EXPECT_EQ(provider.playerName(), "ana");
+  provider.reportScore("leaderboard_mode1", 200);
+  EXPECT_EQ(provider.scores("leaderboard_mode1").size(), 1u);
+}
+
+TEST_F(LocalGamesProviderTest, OldRowsAreFoldedIntoOneBestPerPlayer) {
+  ASSERT_TRUE(signIn(provider));
+  // A board as older versions kept it: a row per report, "Player" before the first sign-in.
+  prefs.setString("local_leaderboard_leaderboard_mode2", R"([
+    {"player": "ana", "score": 9900, "utc": 2000},
+    {"player": "ana", "score": 9900, "utc": 1000},
+    {"player": "Player", "score": 9900, "utc": 500},
+    {"player": "bo", "score": 100, "utc": 50},
+    {"player": "ana", "score": 0, "utc": 10},
+    {"player": "bo", "score": 7000, "utc": 70},
+    {"player": "Player", "score": 4950, "utc": 20}])");
+  struct Want {
+    const char* player;
+    std::int64_t score;
+    std::int64_t utc;
+  };
+  const Want want[] = {{"ana", 9900, 500}, {"bo", 7000, 70}};
+  std::vector<LeaderboardScore> list = provider.scores("leaderboard_mode2");
+  ASSERT_EQ(list.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(list[i].player, want[i].player) << i;
+    EXPECT_EQ(list[i].score, want[i].score) << i;
+    EXPECT_EQ(list[i].utcSeconds, want[i].utc) << i;
+  }
+  // A lower report changes nothing; a higher one writes the folded form.
+  provider.reportScore("leaderboard_mode2", 5000);
+  EXPECT_EQ(provider.scores("leaderboard_mode2")[0].utcSeconds, 500);
+  provider.reportScore("leaderboard_mode2", 9990);
+  auto stored = nlohmann::json::parse(prefs.getString("local_leaderboard_leaderboard_mode2"));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0]["player"], "ana");
+  EXPECT_EQ(stored[0]["score"], 9990);
+  EXPECT_EQ(stored[1]["player"], "bo");
+}
+
+TEST_F(LocalGamesProviderTest, OverlayRowsShowRankNameScoreDateAndMarkTheOwnRow) {
+  ASSERT_TRUE(signIn(provider));
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 0; i < 30; ++i)
+    rows.push_back({{"player", "p" + std::to_string(i)}, {"score", 1000 - i}, {"utc", 0}});
+  prefs.setString("local_leaderboard_leaderboard_mode1", rows.dump());
+  provider.reportScore("leaderboard_mode1", 995);  // rank 6, after p0..p5 (p5 has 995 too)
+  std::istringstream text(provider.leaderboardText("leaderboard_mode1", 20));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(lines[0], "1. p0   1000   1970-01-01");
+  EXPECT_EQ(lines[6], std::string(LocalGamesProvider::kOwnRowMark) + "7. ana   995   2023-11-14");
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i != 6) EXPECT_NE(lines[i].rfind(LocalGamesProvider::kOwnRowMark, 0), 0u) << lines[i];
+  // A low own score still shows, below the top rows.
+  prefs.setString("local_leaderboard_leaderboard_mode3", rows.dump());
+  provider.reportScore("leaderboard_mode3", 1);
+  std::string low = provider.leaderboardText("leaderboard_mode3", 5);
+  EXPECT_NE(low.find("...\n> 31. ana   1   "), std::string::npos) << low;
+  EXPECT_EQ(std::count(low.begin(), low.end(), '\n'), 7);
 }
 
 TEST_F(LocalGamesProviderTest, LeaderboardIsKeptAsJsonAndBounded) {
-  for (int i = 0; i < 105; ++i) provider.reportScore("leaderboard_mode3", i);
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 0; i < 105; ++i)
+    rows.push_back({{"player", "p" + std::to_string(i)}, {"score", i}, {"utc", 0}});
+  prefs.setString("local_leaderboard_leaderboard_mode3", rows.dump());
+  provider.reportScore("leaderboard_mode3", 500);
   auto stored = nlohmann::json::parse(prefs.getString("local_leaderboard_leaderboard_mode3"));
   ASSERT_TRUE(stored.is_array());
   EXPECT_EQ(stored.size(), LocalGamesProvider::kMaxScores);
   LocalGamesProvider other;  // a later run reads the same store
   std::vector<LeaderboardScore> list = other.scores("leaderboard_mode3");
   ASSERT_EQ(list.size(), 100u);
-  EXPECT_EQ(list.front().score, 104);
-  EXPECT_EQ(list.back().score, 5);  // the five lowest were dropped
+  EXPECT_EQ(list.front().score, 500);
+  EXPECT_EQ(list.front().player, "ana");
+  EXPECT_EQ(list.back().score, 6);  // the six lowest were dropped
 }
 
 TEST_F(LocalGamesProviderTest, DamagedStoreValuesAreReportedAndReplaced) {

@@ -6,6 +6,7 @@
 
 #include "catalogue/ReadFromResources.h"
 #include "core/GamePref.h"
+#include "core/Idioma.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -258,7 +259,11 @@ TEST_F(ReadFromResourcesTest, ExhaustedCategoryFallsBackToAllCategories) {
   ASSERT_TRUE(item);
   EXPECT_NE(item->imatge(), "1_shirt");
   EXPECT_NE(item->imatge(), "1_cap");
-  EXPECT_EQ(item->category(), "Ropa");  // still the chosen category's text
+  // A product of the fallback carries its own category, not the chosen one.
+  EXPECT_NE(item->category_int(), 1);
+  EXPECT_NE(item->category(), "Ropa");
+  EXPECT_EQ(item->category(),
+            Idioma::getText("ic_category" + std::to_string(item->category_int())));
   EXPECT_TRUE(logHas("WARN no product left in category 1 of LlistaES"));
 }
 
@@ -266,6 +271,9 @@ TEST_F(ReadFromResourcesTest, EmptyCategoryFallsBackToAllCategories) {
   GamePref::saveCategory(19);
   auto item = ReadFromResources::drawRandomItem(none);
   ASSERT_TRUE(item);
+  EXPECT_NE(item->category_int(), 19);
+  EXPECT_EQ(item->category(),
+            Idioma::getText("ic_category" + std::to_string(item->category_int())));
   EXPECT_TRUE(logHas("no product left in category 19"));
 }
 

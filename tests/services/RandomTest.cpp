@@ -1,7 +1,10 @@
 // Seeded draws: ranges, empty ranges and repeatability.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "engine/Random.h"
 
@@ -54,4 +57,37 @@ TEST(Random, SameSeedSameSequence) {
   a.seed(5);
   b.seed(5);
   EXPECT_EQ(a.value(), b.value());
+}
+
+// The draws of a fixed seed, worked out by hand from the generator's standard output and
+// the multiply-and-reject rule. A different standard library must give these same values;
+// a change of the draw algorithm shows here (and means every replay changes).
+TEST(Random, FixedSeedGivesThePinnedSequence) {
+  engine::Random random(2026);
+  const std::vector<int> digits = {3, 6, 4, 7, 2, 6, 2, 9, 7, 0, 4, 3};
+  for (std::size_t i = 0; i < digits.size(); ++i)
+    EXPECT_EQ(random.range(0, 10), digits[i]) << "draw " << i;
+  const std::vector<int> wide = {-411, -342, -971, 388, 316, 638};
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    EXPECT_EQ(random.range(-1000, 1001), wide[i]) << "wide draw " << i;
+  const std::vector<int> whole = {-575139781, -66347452, 345397199};
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    EXPECT_EQ(random.range(INT32_MIN, INT32_MAX), whole[i]) << "whole-range draw " << i;
+  EXPECT_DOUBLE_EQ(random.value(), 0.23182229539986732);
+  EXPECT_DOUBLE_EQ(random.value(), 0.3710522733644893);
+  EXPECT_DOUBLE_EQ(random.value(), 0.521340966998277);
+}
+
+TEST(Random, HugeBoundsRejectAndStayUnbiased) {
+  // Bound just above 2^63: almost half of the raw values are drawn again.
+  std::mt19937_64 gen(7);
+  const std::uint64_t bound = (std::uint64_t{1} << 63) + 1;
+  const std::vector<std::uint64_t> expected = {8755758169312616625ull, 8226447053392166523ull,
+                                               1303000185656569710ull, 8307587821880615459ull};
+  for (std::uint64_t want : expected) EXPECT_EQ(engine::Random::below(gen, bound), want);
+  EXPECT_EQ(engine::Random::below(gen, 0), 0u);
+  EXPECT_EQ(engine::Random::below(gen, 1), 0u);
+  // The generator itself is the standard's: its first output for seed 7 is fixed.
+  std::mt19937_64 raw(7);
+  EXPECT_EQ(raw(), 13915952638675311015ull);
 }
