@@ -140,23 +140,45 @@ bool CommandLine::isSceneName(const std::string& name) {
 }
 
 std::string CommandLine::usage() {
-  return R"(usage: valomir [options]
+  // Kept in step with the manual page (packaging/valomir.6): a test reads both.
+  return std::string(R"(Usage: valomir [OPTION]...
+)") + kDescription +
+         R"(.
 
-  --headless            run without a window, on the virtual clock, reading driver
-                        requests on stdin
-  --drive               read driver commands (JSON lines) on stdin, answer on stdout
-                        (implies --headless; the log on stderr keeps to warnings)
-  --data-dir DIR        folder of progress, preferences and the log
-  --assets DIR          assets folder
-  --settings FILE       settings file (JSON object)
-  --now DATE            start the clock at local YYYY-MM-DD[THH:MM[:SS]]
-  --seed N              seed of every random draw
-  --lang CODE           system language (two letters, e.g. en, es)
-  --scene NAME          open this scene first
-  --screenshot FILE     write a drawn frame as PNG
-  --paths               print the data folder, settings file, log file and assets folder
-  --version             print the version
-  --help                print this text
+With no option the game opens in a window. Progress is saved after every change
+in $XDG_DATA_HOME/valomir (by default ~/.local/share/valomir).
+
+Options:
+  -h, --help             print this help and exit
+      --version          print the version, copyright and licence and exit
+      --paths            print the data folder, settings file, log file and
+                         assets folder and exit
+      --headless         run without a window, on the virtual clock, reading
+                         driver requests on stdin
+      --drive            read driver requests (JSON lines) on stdin and answer
+                         on stdout; implies --headless, the log keeps to warnings
+      --screenshot=FILE  draw the start screen (or --scene) into a PNG file and
+                         exit
+      --data-dir=DIR     folder of the progress, preferences and log
+      --assets=DIR       folder of the game's data (scenes, lists, pictures)
+      --settings=FILE    settings file (a JSON object)
+      --now=DATE         start the clock at local YYYY-MM-DD[THH:MM[:SS]]
+      --seed=N           seed of every random draw
+      --lang=CODE        language of the system, two letters (en, es, ...)
+      --scene=NAME       open this scene first
+
+An option's value may also follow it as the next argument (--seed 7).
+
+Report bugs to: )" +
+         kBugAddress + "\n";
+}
+
+std::string CommandLine::versionText(const std::string& version) {
+  return "valomir " + version + R"(
+Copyright (C) 2026 Lumor Games
+License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
 )";
 }
 

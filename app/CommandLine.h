@@ -12,6 +12,11 @@ namespace valomir {
 
 class CommandLine {
  public:
+  // The one-line description of the program (--help's second line, the manual's NAME).
+  static constexpr const char* kDescription = "Guess the prices of real products in a quiz game";
+  // Where players report bugs.
+  static constexpr const char* kBugAddress = "support@lumor.invalid";
+
   // No window: the game runs on the virtual clock and reads driver commands on stdin.
   bool headless = false;
   // The JSON-lines driver on stdin/stdout (implies headless; the log drops to warnings).
@@ -43,8 +48,11 @@ class CommandLine {
   static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
   // Parses argc/argv as main() receives them.
   static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
-  // The text printed by --help.
+  // The text printed by --help, in the GNU form: usage line, description, options, where
+  // to report bugs.
   static std::string usage();
+  // The text printed by --version: name, version, copyright and licence.
+  static std::string versionText(const std::string& version);
   // Whether `name` can name a scene: letters, digits, '_' and '-' only, 1 to 64 of them
   // (a scene name becomes part of a file path, so nothing that could leave the folder).
   static bool isSceneName(const std::string& name);

@@ -104,13 +104,12 @@ bool hasDisplay() {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
   }
-  // A console with a direct-rendering device still shows a window.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool seen =
-      driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return seen;
+  // A console with a direct-rendering device still shows a window. Only that driver is
+  // tried: probing the others without a session makes their libraries print complaints
+  // ahead of the game's own message.
+  if (SDL_VideoInit("kmsdrm") != 0) return false;
+  SDL_VideoQuit();
+  return true;
 }
 
 // The game in a window until it quits or the window is closed.
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::cout << "valomir " << engine::AppInfo().version << '\n';
+    std::cout << valomir::CommandLine::versionText(engine::AppInfo().version);
     return 0;
   }
   if (options->paths) return printPaths(*options);

@@ -73,7 +73,7 @@ void CoinEffect::StartLerping() {
   }
 }
 
-void CoinEffect::fixedUpdate(float fixedDeltaTime) {
+void CoinEffect::fixedUpdate(float /*fixedDeltaTime*/) {
   if (!isLerping) return;
   const double now = ctx().gameClock ? ctx().gameClock->time() : _timeStartedLerping;
   // Game time adds up 0.02 s steps, so 15 of them may fall a hair short of 0.3 s: a

@@ -34,17 +34,17 @@ class Component {
   // The type name under which the registry creates this component ("CanvasGame").
   virtual const char* typeName() const = 0;
   // The fields and handlers that scene files, the driver and button wiring see.
-  virtual void fields(FieldBinder& binder) {}
+  virtual void fields(FieldBinder& /*binder*/) {}
 
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update(float deltaTime) {}
-  virtual void fixedUpdate(float fixedDeltaTime) {}
+  virtual void update(float /*deltaTime*/) {}
+  virtual void fixedUpdate(float /*fixedDeltaTime*/) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
   // A key press while this component is live; return true to stop it reaching later components.
-  virtual bool onKey(const KeyEvent& key) { return false; }
+  virtual bool onKey(const KeyEvent& /*key*/) { return false; }
 
   // The object this component is attached to.
   GameObject& gameObject() const { return *object_; }

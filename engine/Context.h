@@ -39,6 +39,8 @@ struct Context {
   Engine* engine = nullptr;
   // The game's class-wide values, owned here: a new context starts from the defaults.
   Session session;
+  // How much larger than their own size texts are drawn (the player's large-text switch).
+  float textScale = 1.0f;
 };
 
 // The current context; aborts with a message when none was set (a programming error).

@@ -44,9 +44,9 @@ class FieldBinder {
   // A named handler that buttons can be wired to; the text argument may be empty.
   virtual void method(const char* name, std::function<void(const std::string&)> handler) = 0;
   // A list of numbers ("viewport": [x, y, w, h]); binders that do not need it ignore it.
-  virtual void field(const char* name, std::vector<float>& value) {}
+  virtual void field(const char* /*name*/, std::vector<float>& /*value*/) {}
   // Reports a value the component cannot take (an unknown choice name); the loader refuses it.
-  virtual void invalid(const char* name, const std::string& message) {}
+  virtual void invalid(const char* /*name*/, const std::string& /*message*/) {}
 
   // A reference to a component of type T on the object at a path.
   template <class T>

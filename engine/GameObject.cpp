@@ -39,7 +39,7 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::propagateActive(bool wasActive) {
+void GameObject::propagateActive(bool /*wasActive*/) {
   if (Lifecycle::isLive(*this)) Lifecycle::syncSubtree(*this);
 }
 

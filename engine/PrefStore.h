@@ -46,7 +46,7 @@ class PrefStore {
   // Retries the pending values when the retry time has come; cheap otherwise. The loop
   // calls it every frame with the game clock (`now`, seconds), so a replay retries at the
   // same moments as a play.
-  virtual void retryPending(double now) {}
+  virtual void retryPending(double /*now*/) {}
   // Writes the rolling backup when the last one is a day old or missing; whether it did.
   virtual bool backupIfDue() { return false; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -350,7 +351,10 @@ struct Renderer::Impl {
     req.text = t.text();
     req.font = fontFor(t);
     if (req.font.empty()) return;
-    req.sizePx = static_cast<int>(std::lround(t.fontSize() * raster));
+    // The player's text scale (large text) applies to every text; one that then overflows
+    // its box shrinks back to fit it in the layout below.
+    const float textScale = hasContext() ? context().textScale : 1.0f;
+    req.sizePx = static_cast<int>(std::lround(t.fontSize() * textScale * raster));
     if (req.sizePx < 1) return;
     req.widthPx = static_cast<int>(std::floor(size.x * raster));
     req.heightPx = static_cast<int>(std::floor(size.y * raster));

@@ -191,7 +191,13 @@ fs::path FileResources::fontFile(const std::string& name) {
     log_.warn("resources: refused name " + printable(name));
     return {};
   }
-  return find("fonts/" + name, exts).value_or(fs::path{});
+  if (auto own = find("fonts/" + name, exts)) return *own;
+  // An installed game ships no fonts of its own: the system's copy of the same face
+  // (a dependency of the package) serves instead.
+  std::error_code ec;
+  const fs::path system = fs::path(VALOMIR_SYSTEM_FONTS_DIR) / (name + ".ttf");
+  if (fs::is_regular_file(system, ec)) return system;
+  return {};
 }
 
 fs::path FileResources::locate(const fs::path& explicitDir) {
@@ -201,7 +207,9 @@ fs::path FileResources::locate(const fs::path& explicitDir) {
     candidates.emplace_back(env);
   if (const fs::path exe = executableDir(); !exe.empty()) {
     candidates.push_back(exe / "assets");
-    candidates.push_back(exe / ".." / "share" / "valomir" / "assets");
+    // Installed: <prefix>/bin or <prefix>/games beside <prefix>/share/games/valomir, a
+    // folder of its own, apart from the player's progress in <data home>/valomir.
+    candidates.push_back(exe / ".." / "share" / "games" / "valomir");
   }
   candidates.emplace_back(VALOMIR_INSTALL_ASSETS_DIR);
   candidates.emplace_back(VALOMIR_SOURCE_ASSETS_DIR);

@@ -58,12 +58,13 @@ class FileResources : public Resources {
   SpritePtr sprite(const std::string& name) override;
   SoundPtr sound(const std::string& name) override;
   std::optional<std::string> sceneFile(const std::string& name) override;
+  // The folder's own fonts/<name>.ttf first, then the system's font of that name.
   std::filesystem::path fontFile(const std::string& name) override;
   // The folder that is served.
   const std::filesystem::path& root() const { return root_; }
   // Finds the assets folder: `explicitDir` when given, else $VALOMIR_ASSETS, else beside
-  // the executable (../share/valomir/assets, assets), else the install prefix, else the source
-  // tree.
+  // the executable (assets, ../share/games/valomir), else the install prefix, else the
+  // source tree.
   static std::filesystem::path locate(const std::filesystem::path& explicitDir);
 
  private:

@@ -49,7 +49,8 @@ class Screen {
   virtual void setKeepAwake(bool on) { keepAwake_ = on; }
   bool keepAwake() const { return keepAwake_; }
   // The last drawn frame, whole or a region in pixels; nullopt when nothing was drawn.
-  virtual std::optional<ImageData> capture(int x = 0, int y = 0, int w = -1, int h = -1) {
+  virtual std::optional<ImageData> capture(int /*x*/ = 0, int /*y*/ = 0, int /*w*/ = -1,
+                                           int /*h*/ = -1) {
     return std::nullopt;
   }
 

@@ -30,11 +30,11 @@ class AnswerPanel {
   // Shows the panel for a question being set up (the result panel is already hidden).
   virtual void open() = 0;
   // Prepares the answer of a question just set up, with the answer cleared.
-  virtual void prepare(const Item& product) {}
+  virtual void prepare(const Item& /*product*/) {}
   // After grading: the chosen button shows the verdict.
   virtual void showChoice() {}
   // The mode's keys; true when the key was taken.
-  virtual bool onKey(const std::string& key) { return false; }
+  virtual bool onKey(const std::string& /*key*/) { return false; }
   // The fifty-fifty hint, paid for: a price range that holds the real price.
   virtual void help50();
   // Whether the paid reset has anything to clear in this mode: only a typed answer does.

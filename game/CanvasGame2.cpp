@@ -263,7 +263,7 @@ engine::Task CanvasGame2::answer() {
   }
   // The verdict is told by a shape as well, for players who cannot tell the colours apart.
   if (imageVerdict) {
-    setSprite(imageVerdict, esCorrecte ? spriteRight : spriteWrong);
+    setSprite(imageVerdict, HighContrast::picture(esCorrecte ? spriteRight : spriteWrong));
     show(imageVerdict, true);
   }
   if (!textPointsSumar) setPoints();

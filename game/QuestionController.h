@@ -112,7 +112,7 @@ class QuestionController : public engine::Component {
   // A product from the shipped lists for the next question, or none.
   virtual std::optional<Item> drawOffline() = 0;
   // Whether a drawn product can be asked (a failed live draw is tried again at once).
-  virtual bool canAsk(const Item& product) const { return true; }
+  virtual bool canAsk(const Item& /*product*/) const { return true; }
   // ASINs a live draw must not deliver (the products already in this game).
   virtual std::vector<std::string> productsToAvoid() const { return {}; }
   // A drawn product arrived in `item`; the game shows it.

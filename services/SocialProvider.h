@@ -90,7 +90,7 @@ class SocialProvider {
   // A short name for log lines ("local").
   virtual std::string name() const = 0;
   // Turns the service's own debug logging on or off.
-  virtual void setDebugLog(bool on) {}
+  virtual void setDebugLog(bool /*on*/) {}
   // Signs the local player in; `done` receives whether it worked.
   virtual void authenticate(Done done) = 0;
   // Signs the local player out.
@@ -119,16 +119,17 @@ class SocialProvider {
     if (done) done(SavedGameStatus::Unsupported, SavedGame::named(filename));
   }
   // Writes data and metadata to an opened saved game.
-  virtual void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& data,
-                               const SavedGameUpdate& update, SavedGameDone done) {
+  virtual void commitSavedGame(const SavedGame& game, const std::vector<std::uint8_t>& /*data*/,
+                               const SavedGameUpdate& /*update*/, SavedGameDone done) {
     if (done) done(SavedGameStatus::Unsupported, game);
   }
   // Reads the data of an opened saved game.
-  virtual void readSavedGame(const SavedGame& game, SavedDataDone done) {
+  virtual void readSavedGame(const SavedGame& /*game*/, SavedDataDone done) {
     if (done) done(SavedGameStatus::Unsupported, {});
   }
   // Shows the service's saved-game picker (no create, no delete).
-  virtual void showSavedGamesPicker(const std::string& title, int maxShown, SavedGameDone done) {
+  virtual void showSavedGamesPicker(const std::string& /*title*/, int /*maxShown*/,
+                                    SavedGameDone done) {
     if (done) done(SavedGameStatus::Unsupported, SavedGame{});
   }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -64,7 +65,8 @@ bool hasAlphaDigits(const std::string& hex) {
 // The palette as loaded from the resources; class-wide so that it is read once per run.
 struct Palette {
   bool loaded = false;
-  std::vector<PaletteEntry> entries;  // in the order of the file: the first twin wins
+  std::vector<PaletteEntry> entries;            // in the order of the file: the first twin wins
+  std::map<std::string, std::string> pictures;  // picture name -> its high-contrast stand-in
 };
 
 Palette& palette() {
@@ -79,6 +81,7 @@ void loadPalette() {
   if (!engine::hasContext() || !engine::context().resources) return;
   p.loaded = true;
   p.entries.clear();
+  p.pictures.clear();
   const auto text = engine::context().resources->text("palette");
   if (!text) {
     Logs::warn("HighContrast: no palette; the default colours stay");
@@ -98,9 +101,14 @@ void loadPalette() {
       if (!a || !b) continue;
       p.entries.push_back({name, *a, *b, hasAlphaDigits(normalHex), hasAlphaDigits(contrastHex)});
     }
+    if (doc.contains("highContrastPictures") && doc["highContrastPictures"].is_object()) {
+      for (const auto& [name, value] : doc["highContrastPictures"].items())
+        if (value.is_string()) p.pictures[name] = value.get<std::string>();
+    }
   } catch (const std::exception& e) {
     Logs::error(std::string("HighContrast: bad palette: ") + e.what());
     p.entries.clear();
+    p.pictures.clear();
   }
 }
 
@@ -124,11 +132,34 @@ void visit(engine::GameObject& object, HighContrastMemo*& memo, HighContrastMemo
   set(*to);
 }
 
+// Swaps an Image's picture for its stand-in (on) or puts the object's own back (off).
+void visitPicture(engine::GameObject& object, HighContrastMemo*& memo, engine::Image& image,
+                  bool on) {
+  const engine::SpritePtr current = image.sprite();
+  if (!on) {
+    if (!memo || !memo->swappedPicture) return;
+    // A picture that the game changed since the swap is the game's choice: it stays.
+    if (current == memo->swappedPicture) image.setSprite(memo->originalPicture);
+    memo->originalPicture.reset();
+    memo->swappedPicture.reset();
+    return;
+  }
+  if (!current || (memo && memo->swappedPicture && current == memo->swappedPicture)) return;
+  const engine::SpritePtr to = HighContrast::picture(current);
+  if (!to || to == current) return;
+  if (!memo) memo = &object.add<HighContrastMemo>();
+  memo->originalPicture = current;
+  memo->swappedPicture = to;
+  image.setSprite(to);
+}
+
 void applyTo(engine::GameObject& object, bool on) {
   auto* memo = object.getComponent<HighContrastMemo>();
-  if (auto* image = object.getComponent<engine::Image>())
+  if (auto* image = object.getComponent<engine::Image>()) {
     visit(object, memo, HighContrastMemo::kImage, image->color(), on,
           [image](engine::Color c) { image->setColor(c); });
+    visitPicture(object, memo, *image, on);
+  }
   if (auto* text = object.getComponent<engine::Text>())
     visit(object, memo, HighContrastMemo::kText, text->color(), on,
           [text](engine::Color c) { text->setColor(c); });
@@ -203,6 +234,15 @@ std::optional<engine::Color> HighContrast::twin(engine::Color c) {
     return out;
   }
   return std::nullopt;
+}
+
+engine::SpritePtr HighContrast::picture(const engine::SpritePtr& own) {
+  if (!own || !isOn()) return own;
+  loadPalette();
+  const auto it = palette().pictures.find(own->name);
+  if (it == palette().pictures.end() || !engine::context().resources) return own;
+  engine::SpritePtr standIn = engine::context().resources->sprite(it->second);
+  return standIn ? standIn : own;
 }
 
 void HighContrast::apply(engine::GameObject& root, bool on) {

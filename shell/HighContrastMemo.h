@@ -1,6 +1,7 @@
 // What the high-contrast swap changed on one object: for each colour it replaced, the
-// colour the object had and the one it was given, so that turning the switch off puts back
-// exactly the object's own colour. It lives and dies with the object it describes.
+// colour the object had and the one it was given (and likewise for its picture), so that
+// turning the switch off puts back exactly the object's own look. It lives and dies with the object
+// it describes.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Resources.h"
 
 namespace valomir {
 
@@ -35,6 +37,9 @@ class HighContrastMemo : public engine::Component {
 
   // The replaced colours, by slot; empty where the swap left the colour alone.
   std::array<std::optional<Swap>, kSlotCount> swaps;
+  // The replaced picture of the object's Image: what it had, and what it was given.
+  engine::SpritePtr originalPicture;
+  engine::SpritePtr swappedPicture;
 };
 
 }  // namespace valomir

@@ -12,6 +12,8 @@
 #include "shell/Gradient.h"
 #include "shell/HighContrast.h"
 #include "shell/HighContrastToggle.h"
+#include "shell/LargeText.h"
+#include "shell/LargeTextToggle.h"
 #include "shell/LoadingEffect.h"
 #include "shell/LongPressEventTrigger.h"
 #include "shell/TemplateLoader.h"
@@ -34,6 +36,8 @@ void registerShellComponents(engine::ComponentRegistry& registry) {
   registry.add<TemplateLoader>();
   registry.add<HighContrast>();
   registry.add<HighContrastToggle>();
+  registry.add<LargeText>();
+  registry.add<LargeTextToggle>();
 }
 
 }  // namespace valomir

@@ -29,8 +29,8 @@ DRAWN = "drawn by tools/make_ui.py"
 # Colours shared with assets/palette.json, so drawn icons match the screens.
 PRIMARY = "#2E5EAA"
 ACCENT = "#F5A623"
-RIGHT = "#2E9E4F"
-WRONG = "#D64541"
+RIGHT = "#1E7B3A"
+WRONG = "#C0392B"
 GOLD = "#F2C230"
 GOLD_DARK = "#C8961E"
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
+#include "app/CommandLine.h"
 #include "engine/AppInfo.h"
 #include "engine/ImageData.h"
 
@@ -42,7 +43,8 @@ class ExecutableTest : public ::testing::Test {
 TEST_F(ExecutableTest, PrintsItsVersion) {
   auto r = run({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "valomir " + engine::AppInfo().version + "\n");
+  EXPECT_EQ(r.out, CommandLine::versionText(engine::AppInfo().version));
+  EXPECT_THAT(r.out, ::testing::StartsWith("valomir " + engine::AppInfo().version + "\n"));
 }
 
 TEST_F(ExecutableTest, BadCommandLinesExitWithTwo) {

@@ -28,7 +28,7 @@ class Recorder : public engine::Component {
   void awake() override { note("awake"); }
   void onEnable() override { note("onEnable"); }
   void start() override { note("start"); }
-  void update(float dt) override {
+  void update(float /*dt*/) override {
     ++updates;
     if (frames) note("update");
     if (onUpdate) onUpdate(*this);

@@ -93,7 +93,7 @@ TEST_F(KillCampaign, TheDailyGiftIsKeptWhereverTheGameIsKilled) {
     const int coins = prefOf(again, "game_coins");
     EXPECT_EQ(coins, 260) << "killed " << steps * 0.05 << " s into the gift";
     lost += std::max(0, 260 - coins);
-    again.quit();
+    again.quitAndWait();
     fs::remove_all(data);
   }
   RecordProperty("daily_kills", kills_);
@@ -126,7 +126,7 @@ TEST_F(KillCampaign, TheSummaryRewardAndBestScoreAreKeptWhereverTheGameIsKilled)
     EXPECT_EQ(coins, before + 10) << "killed " << steps * 0.05 << " s into the summary";
     EXPECT_EQ(prefOf(again, "2en"), 800 + kill);
     lost += std::max(0, before + 10 - coins);
-    again.quit();
+    again.quitAndWait();
     fs::remove_all(data);
   }
   std::printf("summary flight: %d kills, %d coins lost\n", kills_, lost);
@@ -158,7 +158,7 @@ TEST_F(KillCampaign, ALanguageSwitchIsKeptWhereverTheGameIsKilled) {
     EXPECT_EQ(prefOf(again, "game_coins"), before);
     if (picked) EXPECT_EQ(stringPrefOf(again, "IDIOMA"), "fr");
     switched += picked ? 1 : 0;
-    again.quit();
+    again.quitAndWait();
     fs::remove_all(data);
   }
   EXPECT_EQ(switched, kills_) << "the language dialog did not take the click";

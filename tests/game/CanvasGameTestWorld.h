@@ -33,7 +33,7 @@ namespace valomir::testing {
 // Counts the clips it is asked to play and plays none.
 class SilentAudio : public engine::Audio {
  public:
-  void play(const engine::SoundPtr& clip, float volume) override { ++plays_; }
+  void play(const engine::SoundPtr& /*clip*/, float /*volume*/) override { ++plays_; }
 };
 
 // The repository's assets, with extra scene files served from memory.

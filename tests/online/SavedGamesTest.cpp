@@ -352,7 +352,7 @@ TEST_F(CloudSaveTest, OpenPicksTheLongestPlayedVersion) {
   ASSERT_TRUE(signedIn);
   SavedGame opened;
   provider->openSavedGame("partida_guardada",
-                          [&](SavedGameStatus s, const SavedGame& g) { opened = g; });
+                          [&](SavedGameStatus /*s*/, const SavedGame& g) { opened = g; });
   EXPECT_EQ(opened.description, "Evening");
   Bytes data;
   provider->readSavedGame(opened, [&](SavedGameStatus, const Bytes& d) { data = d; });

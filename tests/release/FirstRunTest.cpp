@@ -15,15 +15,16 @@ namespace fs = std::filesystem;
 TEST(FirstRunTest, WithoutADisplayItSaysHowToPlay) {
   ScratchDir home;
   ChildOptions o;
-  o.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME",
-                "XDG_CONFIG_HOME"};
+  o.unsetEnv = {"DISPLAY",       "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
   o.setEnv = {{"HOME", home.path().string()}, {"SDL_AUDIODRIVER", "dummy"}};
   o.timeLimitSeconds = 30;
   auto r = runChild(VALOMIR_EXECUTABLE, o, home.path());
   EXPECT_FALSE(r.timedOut) << "the game ran on where nobody can see it";
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_THAT(r.err, HasSubstr("no display"));
+  // The game's own message comes first: no complaint of a library ahead of it.
+  EXPECT_THAT(r.err, ::testing::StartsWith("valomir: there is no display"));
   EXPECT_THAT(r.err, HasSubstr("valomir --headless --drive"));
   EXPECT_THAT(r.err, HasSubstr("valomir --screenshot FILE"));
 }

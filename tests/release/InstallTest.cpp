@@ -15,6 +15,7 @@ namespace valomir::release {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
@@ -62,12 +63,30 @@ class InstallTest : public ::testing::Test {
   ScratchDir home_;
 };
 
+// Width, height, bit depth and colour type from a PNG's header (IHDR).
+struct PngHeader {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, colourType = 0;
+};
+PngHeader pngHeader(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+           (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(png[at + 2])) << 8) |
+           std::uint32_t(std::uint8_t(png[at + 3]));
+  };
+  if (png.size() < 26) return {};
+  return {be32(16), be32(20), std::uint8_t(png[24]), std::uint8_t(png[25])};
+}
+
 TEST_F(InstallTest, PutsEveryPieceInTheUsualPlaces) {
   EXPECT_TRUE(fs::is_regular_file(exe()));
   EXPECT_TRUE((fs::status(exe()).permissions() & fs::perms::others_exec) != fs::perms::none);
-  const fs::path assets = prefix_ / "share" / "valomir" / "assets";
+  const fs::path assets = prefix_ / "share" / "games" / "valomir";
   for (const char* piece : {"string.txt", "LlistaES.txt", "LlistaEN.txt", "scenes/MainScene.json"})
     EXPECT_TRUE(fs::is_regular_file(assets / piece)) << piece;
+  // The fonts are the system's, not a second copy.
+  EXPECT_FALSE(fs::exists(assets / "fonts"));
 
   const std::string desktop =
       slurp(prefix_ / "share" / "applications" / "com.lumor.valomir.desktop");
@@ -76,29 +95,41 @@ TEST_F(InstallTest, PutsEveryPieceInTheUsualPlaces) {
                            "Icon=com.lumor.valomir\n", "Terminal=false\n"})
     EXPECT_THAT(desktop, HasSubstr(line));
   EXPECT_THAT(desktop, ::testing::ContainsRegex("Categories=[^\n]*Game;"));
+  EXPECT_THAT(slurp(prefix_ / "share" / "metainfo" / "com.lumor.valomir.metainfo.xml"),
+              HasSubstr("<launchable type=\"desktop-id\">com.lumor.valomir.desktop</launchable>"));
 
-  const fs::path icon =
-      prefix_ / "share" / "icons" / "hicolor" / "256x256" / "apps" / "com.lumor.valomir.png";
-  ASSERT_TRUE(looksLikePng(icon));
-  EXPECT_EQ(slurp(icon), slurp(fs::path(VALOMIR_SOURCE_ASSETS_DIR) / "ic_launcher.png"));
-  // The icon theme's folder name is a promise about the picture's size (IHDR width, height).
-  const std::string png = slurp(icon);
-  auto be32 = [&](std::size_t at) {
-    return (std::uint32_t(std::uint8_t(png[at])) << 24) |
-           (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(png[at + 2])) << 8) |
-           std::uint32_t(std::uint8_t(png[at + 3]));
-  };
-  EXPECT_EQ(be32(16), 256u);
-  EXPECT_EQ(be32(20), 256u);
+  // The icon theme's folder name is a promise about the picture's size; the theme wants
+  // 8-bit RGBA.
+  for (std::uint32_t size : {48u, 64u, 128u, 256u}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path icon =
+        prefix_ / "share" / "icons" / "hicolor" / folder / "apps" / "com.lumor.valomir.png";
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(looksLikePng(icon));
+    const PngHeader h = pngHeader(slurp(icon));
+    EXPECT_EQ(h.width, size);
+    EXPECT_EQ(h.height, size);
+    EXPECT_EQ(h.depth, 8);
+    EXPECT_EQ(h.colourType, 6) << "RGBA";
+  }
+  EXPECT_THAT(slurp(prefix_ / "share/icons/hicolor/scalable/apps/com.lumor.valomir.svg"),
+              HasSubstr("<svg"));
 
-  EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "doc" / "valomir" / "settings.example.json"));
+  const fs::path doc = prefix_ / "share" / "doc" / "valomir";
+  EXPECT_TRUE(fs::is_regular_file(doc / "settings.example.json"));
+  EXPECT_THAT(
+      slurp(doc / "copyright"),
+      StartsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+  for (const fs::path& gz : {doc / "changelog.gz", prefix_ / "share/man/man6/valomir.6.gz"})
+    EXPECT_THAT(slurp(gz), StartsWith("\x1f\x8b")) << gz;
+  EXPECT_THAT(slurp(prefix_ / "share/bash-completion/completions/valomir"),
+              HasSubstr("complete -F _valomir valomir"));
 }
 
 TEST_F(InstallTest, FindsItsOwnAssetsWithoutAnyEnvironment) {
   auto paths = runInstalled({"--paths"});
   ASSERT_EQ(paths.exitCode, 0) << paths.err;
-  const fs::path assets = fs::weakly_canonical(prefix_ / "share" / "valomir" / "assets");
+  const fs::path assets = fs::weakly_canonical(prefix_ / "share" / "games" / "valomir");
   EXPECT_THAT(paths.out, HasSubstr("assets folder: " + assets.string() + "\n"));
   // The folders of a person's session follow the XDG defaults under the home.
   const fs::path home = home_.path();
@@ -120,20 +151,60 @@ TEST_F(InstallTest, DrawsTheStartScreenFromTheInstalledAssets) {
 TEST_F(InstallTest, AnswersHelpAndVersionAsALinuxProgram) {
   auto version = runInstalled({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "valomir " + engine::AppInfo().version + "\n");
+  EXPECT_THAT(version.out, StartsWith("valomir " + engine::AppInfo().version + "\nCopyright (C) "));
+  EXPECT_THAT(version.out, HasSubstr("License GPLv3+"));
   EXPECT_EQ(version.err, "");
 
-  auto help = runInstalled({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_THAT(help.out, ::testing::ContainsRegex("^[Uu]sage: valomir"));
-  for (const char* option : {"--headless", "--drive", "--paths", "--screenshot", "--version"})
-    EXPECT_THAT(help.out, HasSubstr(option));
+  // The GNU form: usage line, one-line description, the options, where to report bugs.
+  for (const char* asked : {"--help", "-h"}) {
+    auto help = runInstalled({asked});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    const auto lines = linesOf(help.out);
+    ASSERT_GE(lines.size(), 3u) << help.out;
+    EXPECT_EQ(lines[0], "Usage: valomir [OPTION]...");
+    EXPECT_THAT(lines[1], ::testing::MatchesRegex("[A-Z][^.]+\\."));
+    for (const char* option :
+         {"-h, --help", "--headless", "--drive", "--paths", "--screenshot=FILE", "--version"})
+      EXPECT_THAT(help.out, HasSubstr(option));
+    EXPECT_THAT(lines.back(), ::testing::MatchesRegex("Report bugs to: .+@.+"));
+  }
 
   auto bad = runInstalled({"--no-such-option"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_THAT(bad.err, HasSubstr("--no-such-option"));
+}
+
+// The README's user install shares its prefix with the player's data home (~/.local):
+// taking every installed file away again must leave the progress as it was.
+TEST(UserInstallTest, RemovingTheInstallLeavesTheProgress) {
+  ScratchDir home;
+  const fs::path prefix = home.path() / ".local";
+  auto install = shell("cmake --install '" + std::string(VALOMIR_BINARY_DIR) + "' --prefix '" +
+                           prefix.string() + "'",
+                       home.path());
+  ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
+  std::vector<fs::path> installed;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix))
+    if (!entry.is_directory()) installed.push_back(entry.path());
+  const fs::path data = prefix / "share" / "valomir";
+  for (const fs::path& file : installed)
+    EXPECT_THAT(file.string(), Not(StartsWith(data.string() + "/")))
+        << "installed into the data folder";
+
+  const fs::path shot = home.path() / "start.png";
+  auto run = runChild((prefix / "bin" / "valomir").string(),
+                      sessionOptions(home.path(), {"--screenshot", shot.string()}), home.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const fs::path progress = data / "prefs.sqlite";
+  ASSERT_TRUE(fs::is_regular_file(progress));
+  const std::string before = slurp(progress);
+
+  for (const fs::path& file : installed) fs::remove(file);
+  EXPECT_FALSE(fs::exists(prefix / "bin" / "valomir"));
+  ASSERT_TRUE(fs::is_regular_file(progress));
+  EXPECT_EQ(slurp(progress), before);
 }
 
 // The package's name for a shared library the executable needs, from dpkg's own records.
@@ -183,11 +254,35 @@ TEST(PackageTest, TheDebDependsOnThePackageOfEveryLinkedLibrary) {
     EXPECT_TRUE(declared.count(package)) << library << " comes from " << package;
   }
 
+  // Stripped and hardened; the symbols went into the debugging-symbols package beside it.
+  const fs::path root = scratch.path() / "root";
+  ASSERT_EQ(shell("dpkg-deb -x '" + deb + "' '" + root.string() + "'", scratch.path()).exitCode, 0);
+  const std::string packed = (root / "usr/games/valomir").string();
+  auto sections = shell("readelf -SW '" + packed + "'", scratch.path());
+  ASSERT_EQ(sections.exitCode, 0) << sections.err;
+  EXPECT_THAT(sections.out, Not(HasSubstr(".debug_info")));
+  EXPECT_THAT(sections.out, Not(HasSubstr(".symtab")));
+  auto dynamic = shell("readelf -hdlW '" + packed + "'", scratch.path());
+  EXPECT_THAT(dynamic.out, ::testing::ContainsRegex("Type: +DYN")) << "not position-independent";
+  EXPECT_THAT(dynamic.out, HasSubstr("GNU_RELRO"));
+  EXPECT_THAT(dynamic.out, ::testing::ContainsRegex("FLAGS[^\n]*BIND_NOW|FLAGS_1[^\n]*NOW"));
+  auto symbols = shell("readelf --dyn-syms -W '" + packed + "'", scratch.path());
+  EXPECT_THAT(symbols.out, HasSubstr("__stack_chk_fail"));
+  EXPECT_THAT(symbols.out, ::testing::ContainsRegex("__[a-z]+_chk@")) << "no fortified call";
+  auto debug =
+      shell("dpkg-deb -c \"$(ls '" + scratch.path().string() + "'/out/*.ddeb)\"", scratch.path());
+  EXPECT_EQ(debug.exitCode, 0) << debug.err;
+  EXPECT_THAT(debug.out, HasSubstr("./usr/lib/debug/.build-id/"));
+
   auto contents = shell("dpkg-deb -c '" + deb + "'", scratch.path());
-  for (const char* file : {"./usr/bin/valomir", "./usr/share/valomir/assets/string.txt",
-                           "./usr/share/applications/com.lumor.valomir.desktop",
-                           "./usr/share/icons/hicolor/256x256/apps/com.lumor.valomir.png"})
+  for (const char* file :
+       {"./usr/games/valomir", "./usr/share/games/valomir/string.txt",
+        "./usr/share/applications/com.lumor.valomir.desktop",
+        "./usr/share/icons/hicolor/256x256/apps/com.lumor.valomir.png",
+        "./usr/share/doc/valomir/copyright", "./usr/share/man/man6/valomir.6.gz"})
     EXPECT_THAT(contents.out, HasSubstr(file));
+  EXPECT_THAT(contents.out, Not(HasSubstr("./usr/bin/")));
+  EXPECT_THAT(contents.out, Not(HasSubstr(".ttf")));
 }
 
 }  // namespace

@@ -165,8 +165,14 @@ class DriverProcess {
   json log() { return ok({{"cmd", "log"}})["lines"]; }
   // Asks the game to end.
   void quit() { ok({{"cmd", "quit"}}); }
-  // Sends `signal` and waits at most `seconds` for the game to end. Its wait status, or -1
-  // when it was still running (it is then killed).
+  // Asks the game to end and waits at most `seconds` until it has (it closes its store on the
+  // way out, so its data folder is only free afterwards). Its wait status, or -1 (then killed).
+  int quitAndWait(double seconds = 5) {
+    quit();
+    return signalAndWait(0, seconds);
+  }
+  // Sends `signal` (0: none) and waits at most `seconds` for the game to end. Its wait
+  // status, or -1 when it was still running (it is then killed).
   int signalAndWait(int signal, double seconds) {
     if (pid_ <= 0) return -1;
     kill(pid_, signal);
