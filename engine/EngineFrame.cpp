@@ -23,9 +23,10 @@ void Engine::frame(double seconds) {
   GameClock& clock = *ctx_.gameClock;
   clock.advance(seconds);
   clock.countFrame();
+  int steps = 0;
   if (scene_) {
     runStarts();
-    runFixedSteps(seconds);
+    steps = runFixedSteps(seconds);
     runUpdates(static_cast<float>(seconds));
     runRoutines();
   }
@@ -33,6 +34,10 @@ void Engine::frame(double seconds) {
   if (scene_) {
     m.focus.afterFrame();
     trackLayout();
+    // A frame shorter than a step runs none; whether fixed steps move things is then known
+    // from the last frame that ran one. Movers in update() ask for frames themselves.
+    if (steps > 0) m.fixedStepsMoving = needsRedraw();
+    if (m.fixedStepsMoving) keepAwake_ = true;
   }
   // Writes the disk refused are tried again on their timer, from the main thread.
   if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
@@ -56,7 +61,7 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runFixedSteps(double seconds) {
+int Engine::runFixedSteps(double seconds) {
   Impl& m = *impl_;
   auto& comps = m.components;
   m.accumulator += seconds;
@@ -67,8 +72,10 @@ void Engine::runFixedSteps(double seconds) {
     m.accumulator = kMaxCatchUp;
   }
   const float step = static_cast<float>(kFixedStep);
+  int steps = 0;
   while (m.accumulator >= kFixedStep - 1e-9) {
     m.accumulator -= kFixedStep;
+    ++steps;
     comps.clear();
     liveComponents(scene_->root(), comps);
     for (Component* c : comps) {
@@ -77,6 +84,7 @@ void Engine::runFixedSteps(double seconds) {
     }
   }
   if (m.accumulator < 0) m.accumulator = 0;
+  return steps;
 }
 
 void Engine::runUpdates(float seconds) {

@@ -41,6 +41,23 @@ class Countdown : public engine::Component {
   float left = 10;
 };
 
+// Slides its object one unit right per fixed step, `steps` times, as a menu glide does, and
+// counts the frames the loop runs after it stopped.
+class FixedMover : public engine::Component {
+ public:
+  const char* typeName() const override { return "FixedMover"; }
+  void fixedUpdate(float) override {
+    if (moved >= steps) return;
+    ++moved;
+    gameObject().transform().localPosition.x += 1;
+    gameObject().markDirty();
+  }
+  void update(float) override { framesStill += moved >= steps; }
+  int steps = 40;
+  int moved = 0;
+  int framesStill = 0;
+};
+
 struct KeyCase {
   int keycode;
   int scancode;
@@ -79,6 +96,7 @@ class WindowTest : public RenderTest {
   void SetUp() override {
     engine->registry().add<KeyRecorder>();
     engine->registry().add<Countdown>();
+    engine->registry().add<FixedMover>();
     window = std::make_unique<engine::Window>(*engine, *renderer);
     engine::WindowOptions options;
     options.width = 450;
@@ -143,6 +161,9 @@ class WindowTest : public RenderTest {
         nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
     EXPECT_EQ(window->run(), 0);
+    // A loop that ended early leaves its quit to come: it must not end another test's loop.
+    SDL_RemoveTimer(timer);
+    SDL_FlushEvent(SDL_QUIT);
   }
 
   std::unique_ptr<engine::Window> window;
@@ -227,6 +248,19 @@ TEST_F(WindowTest, ACountdownKeepsTheLoopAtFrameRateOnlyWhileItRuns) {
   const auto before = window->stats().frames;
   runFor(0.5);
   EXPECT_LE(window->stats().frames - before, 4u);
+}
+
+TEST_F(WindowTest, WhatMovesInFixedStepsKeepsTheLoopAwakeUntilItStops) {
+  loadObjects(R"([{"name": "M", "size": [100, 100],
+                   "components": [{"type": "Image", "color": "#FF0000"}, {"type": "FixedMover"}]}])");
+  auto* mover = obj("M").getComponent<FixedMover>();
+  // 40 steps are 0.8 s of game time; frames shorter than a step run none, and such a frame
+  // must not put the loop to sleep halfway.
+  runFor(2.0);
+  EXPECT_EQ(mover->moved, 40);
+  EXPECT_EQ(obj("M").transform().localPosition.x, 40.0f);
+  // Once still, the loop sleeps again (awake, it would run some 70 more frames).
+  EXPECT_LE(mover->framesStill, 4);
 }
 
 TEST_F(WindowTest, AnimationRunsAtFrameRateAndIsDrawn) {
