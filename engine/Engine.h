@@ -125,7 +125,8 @@ class Engine {
   // The number of fixed steps run.
   int runFixedSteps(double seconds);
   void runUpdates(float seconds);
-  void runRoutines();
+  // The number of routines resumed.
+  int runRoutines();
   // Delayed actions, destroys, then the scene switch (EngineDestroy.cpp).
   void endOfFrame();
   void flushDestroys();

@@ -23,21 +23,23 @@ void Engine::frame(double seconds) {
   GameClock& clock = *ctx_.gameClock;
   clock.advance(seconds);
   clock.countFrame();
-  int steps = 0;
+  int steps = 0, resumed = 0;
   if (scene_) {
     runStarts();
     steps = runFixedSteps(seconds);
     runUpdates(static_cast<float>(seconds));
-    runRoutines();
+    resumed = runRoutines();
   }
   endOfFrame();
   if (scene_) {
     m.focus.afterFrame();
     trackLayout();
-    // A frame shorter than a step runs none; whether fixed steps move things is then known
-    // from the last frame that ran one. Movers in update() ask for frames themselves.
-    if (steps > 0) m.fixedStepsMoving = needsRedraw();
-    if (m.fixedStepsMoving) keepAwake_ = true;
+    // The window may sleep only after a frame that ran a fixed step and in which nothing
+    // changed and no routine went on: a frame shorter than a step runs none, and a routine
+    // that ends may have just set off a glide that the next steps move. Movers in update()
+    // ask for frames themselves.
+    const bool settled = steps > 0 && resumed == 0 && !needsRedraw();
+    if (!settled) keepAwake_ = true;
   }
   // Writes the disk refused are tried again on their timer, from the main thread.
   if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
@@ -97,20 +99,25 @@ void Engine::runUpdates(float seconds) {
   }
 }
 
-void Engine::runRoutines() {
+int Engine::runRoutines() {
+  int resumed = 0;
   auto& comps = impl_->components;
   comps.clear();
   liveComponents(scene_->root(), comps);
   for (Component* c : comps) {
     if (c->routines_.empty()) continue;
     for (auto it = c->routines_.begin(); it != c->routines_.end();) {
-      if (c->enabledCalled_ && Lifecycle::ready(*c, *it)) Lifecycle::resume(*c, *it);
+      if (c->enabledCalled_ && Lifecycle::ready(*c, *it)) {
+        Lifecycle::resume(*c, *it);
+        ++resumed;
+      }
       if (it->ended && !it->resuming)
         it = c->routines_.erase(it);
       else
         ++it;
     }
   }
+  return resumed;
 }
 
 void Engine::advance(double seconds, double frameSeconds) {

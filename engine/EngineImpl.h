@@ -30,10 +30,6 @@ struct Engine::Impl {
   GameClock fallbackClock;
 
   double accumulator = 0;
-  // The last frame that ran fixed steps changed what is drawn: something moves in fixed
-  // steps (a glide, the reveal's spinning thumb), so a frame that happens to fall between
-  // two steps must not let the window fall asleep.
-  bool fixedStepsMoving = false;
   bool inFrame = false;
   int busy = 0;  // inside a handler called from outside a frame (input, scene wake-up)
 

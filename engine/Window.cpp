@@ -309,7 +309,9 @@ void Window::tick(double t) {
     engine_.clearRedraw();
     forceDraw_ = false;
   }
-  moving_ = drew || engine_.takeKeepAwake() || engine_.pointerHeldSeconds() > 0 || busy();
+  // Taken every frame: a request left from a drawn frame would keep a later one awake.
+  const bool asked = engine_.takeKeepAwake();
+  moving_ = drew || asked || engine_.pointerHeldSeconds() > 0 || busy();
 }
 
 int Window::run() {

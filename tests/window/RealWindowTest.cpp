@@ -62,9 +62,10 @@ std::optional<fs::path> onPath(const std::string& program) {
   return std::nullopt;
 }
 
-// Starts `argv` with `env`; stdout goes to `out` (a pipe end) or /dev/null, stderr to /dev/null.
+// Starts `argv` with `env`; stdout goes to `out` (a pipe end) or /dev/null, stderr to the file
+// `errors` or /dev/null.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int out = -1,
-            int keep = -1) {
+            int keep = -1, const std::string& errors = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -72,7 +73,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
   else
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
   (void)keep;  // an inherited descriptor stays open across exec (no FD_CLOEXEC on it)
   std::vector<char*> args, envs;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -237,7 +239,7 @@ class RealWindow : public ::testing::Test {
     game_ = spawn({VALOMIR_EXECUTABLE, "--data-dir", (dir_ / "data").string(), "--settings",
                    (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang",
                    lang, "--seed", "5"},
-                  env());
+                  env(), -1, -1, (dir_ / "game.log").string());
     ASSERT_GT(game_, 0);
     ASSERT_TRUE(waitUntil([&] {
       std::string found = capture({"xdotool", "search", "--name", "Valomir"}, env());
@@ -245,6 +247,15 @@ class RealWindow : public ::testing::Test {
       return !window_.empty() || !running();
     })) << "no game window appeared";
     ASSERT_FALSE(window_.empty()) << "the game ended before its window appeared";
+    // The top left corner of the X screen, so that a window made wide still lies on it
+    // (a part off the screen is not in its frame buffer).
+    xdo({"windowmove", "--sync", window_, "0", "0"});
+    int x = -1, y = -1, w, h;
+    EXPECT_TRUE(waitUntil([&] {
+      geometry(x, y, w, h);
+      return x == 0 && y == 0;
+    })) << "the window stays at "
+        << x << "," << y;
     xdo({"windowfocus", "--sync", window_});
     shadow("MainScene");
     // The mode buttons slide in, and the start-up gift's toast comes and goes.
