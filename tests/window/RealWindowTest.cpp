@@ -214,6 +214,14 @@ class RealWindow : public ::testing::Test {
     close(p[0]);
     ASSERT_FALSE(number.empty()) << "Xvfb did not say its display";
     display_ = ":" + number;
+    // Said is not yet taking clients on a loaded machine: a first client is let in.
+    ASSERT_TRUE(waitUntil([&] {
+      return !capture({"xdotool", "getdisplaygeometry"}, env()).empty();
+    })) << "Xvfb on "
+        << display_ << " takes no clients";
+    // The sanitizer build's game reports the one connection the system's D-Bus library
+    // keeps for the life of the process (SDL's, for the screen saver) as a leak.
+    std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
   }
   std::vector<std::string> env() const {
     return {"DISPLAY=" + display_,
@@ -222,7 +230,8 @@ class RealWindow : public ::testing::Test {
             "XDG_CONFIG_HOME=" + (dir_ / "home").string(),
             "XDG_RUNTIME_DIR=" + (dir_ / "home").string(),
             "SDL_VIDEODRIVER=x11",
-            "SDL_AUDIODRIVER=dummy"};
+            "SDL_AUDIODRIVER=dummy",
+            "LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp").string()};
   }
   // Polls `done` until it holds or `limit` passes; whether it held.
   static bool waitUntil(const std::function<bool()>& done,
@@ -236,16 +245,28 @@ class RealWindow : public ::testing::Test {
   }
   void startGame(const std::string& lang) {
     lang_ = lang;
-    game_ = spawn({VALOMIR_EXECUTABLE, "--data-dir", (dir_ / "data").string(), "--settings",
-                   (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang",
-                   lang, "--seed", "5"},
-                  env(), -1, -1, (dir_ / "game.log").string());
-    ASSERT_GT(game_, 0);
-    ASSERT_TRUE(waitUntil([&] {
-      std::string found = capture({"xdotool", "search", "--name", "Valomir"}, env());
-      if (auto nl = found.find('\n'); nl != std::string::npos) window_ = found.substr(0, nl);
-      return !window_.empty() || !running();
-    })) << "no game window appeared";
+    // Right after the server of the test before went, a new one on the same display number
+    // now and then refuses the game's first connection ("no display", though it takes
+    // xdotool's): a game that could not open its window at all is started again.
+    for (int attempt = 0; attempt < 3 && window_.empty(); ++attempt) {
+      game_ = spawn({VALOMIR_EXECUTABLE, "--data-dir", (dir_ / "data").string(), "--settings",
+                     (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang",
+                     lang, "--seed", "5"},
+                    env(), -1, -1, (dir_ / "game.log").string());
+      ASSERT_GT(game_, 0);
+      ASSERT_TRUE(waitUntil([&] {
+        std::string found = capture({"xdotool", "search", "--name", "Valomir"}, env());
+        if (auto nl = found.find('\n'); nl != std::string::npos) window_ = found.substr(0, nl);
+        return !window_.empty() || !running();
+      })) << "no game window appeared";
+      if (window_.empty()) {
+        std::ifstream log(dir_ / "game.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), {});
+        ASSERT_NE(text.find("no display"), std::string::npos) << "the game ended at start:\n"
+                                                              << text;
+        game_ = -1;  // reaped by running()
+      }
+    }
     ASSERT_FALSE(window_.empty()) << "the game ended before its window appeared";
     // The top left corner of the X screen, so that a window made wide still lies on it
     // (a part off the screen is not in its frame buffer).
@@ -497,7 +518,7 @@ class RealWindow : public ::testing::Test {
 };
 
 TEST_F(RealWindow, AWholeGameByMouse) {
-  startGame("en");
+  ASSERT_NO_FATAL_FAILURE(startGame("en"));
   clickOn("ButtonMode1");
   shadow("GameSceneSelect");
   ASSERT_TRUE(waitShows("ButtonCategory2"));
@@ -548,7 +569,7 @@ TEST_F(RealWindow, AWholeGameByMouse) {
 }
 
 TEST_F(RealWindow, AWholeGameByKeysInSpanishWithADecimalComma) {
-  startGame("es");
+  ASSERT_NO_FATAL_FAILURE(startGame("es"));
   key("1");
   shadowKey("1");
   shadow("GameSceneSelect");
@@ -594,7 +615,7 @@ TEST_F(RealWindow, AWholeGameByKeysInSpanishWithADecimalComma) {
 }
 
 TEST_F(RealWindow, KeysWithTheLanguageDialogOpenDoNotReachTheScreenBehind) {
-  startGame("en");
+  ASSERT_NO_FATAL_FAILURE(startGame("en"));
   clickOn("Flag");
   shadowClick("Flag");
   const std::string dialog = "DialogChangeLanguage/Body/ImageBackground";
@@ -621,7 +642,7 @@ TEST_F(RealWindow, KeysWithTheLanguageDialogOpenDoNotReachTheScreenBehind) {
 }
 
 TEST_F(RealWindow, ResizedToPortraitInAQuestionAndBackTheLayoutFollows) {
-  startGame("en");
+  ASSERT_NO_FATAL_FAILURE(startGame("en"));
   key("1");
   shadowKey("1");
   shadow("GameSceneSelect");
