@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/PixelOps.h"
@@ -148,11 +147,16 @@ TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
   // file would seek and read for each glyph.
   auto [data, loaded] = fontData_.try_emplace(file.string());
   if (loaded) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    data->second = bytes.str();
-    if (!in || data->second.empty()) log_.error("Text: cannot read the font " + file.string());
+    // Straight into its buffer, at its size: a font is most of a megabyte.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0) {
+      data->second.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      in.read(data->second.data(), size);
+      if (!in) data->second.clear();
+    }
+    if (data->second.empty()) log_.error("Text: cannot read the font " + file.string());
   }
   if (data->second.empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
