@@ -714,7 +714,7 @@ TEST_F(RealWindow, ResizedToPortraitInAQuestionAndBackTheLayoutFollows) {
 // button and the achievements by the key A, each covering the start screen with its white
 // overlay until Escape closes it; Escape then quits, with the sign-in stored.
 TEST_F(RealWindow, StartScreenSignsInAndOpensTheBoardsByPointerAndKeys) {
-  startGame("en");
+  ASSERT_NO_FATAL_FAILURE(startGame("en"));
   std::this_thread::sleep_for(3500ms);  // past the first-run gift's toast
   shadow("MainScene");
   auto whiteShare = [](const Frame& f) {
@@ -725,22 +725,27 @@ TEST_F(RealWindow, StartScreenSignsInAndOpensTheBoardsByPointerAndKeys) {
   };
   auto plain = window();
   ASSERT_TRUE(plain);
+  const double base = whiteShare(*plain);
+  // The window is looked at until it shows the change, however slowly a loaded machine draws.
+  auto whiteBecomes = [&](const std::function<bool(double)>& wanted) {
+    return waitUntil([&] {
+      auto f = window();
+      return f && wanted(whiteShare(*f));
+    });
+  };
   clickOn("ButtonLeaderBoard");
-  auto board = window();
-  ASSERT_TRUE(board);
-  EXPECT_GT(whiteShare(*board), whiteShare(*plain) + 0.25) << "the leaderboards overlay";
+  EXPECT_TRUE(whiteBecomes([&](double w) { return w > base + 0.25; }))
+      << "the leaderboards overlay";
   key("Escape");
-  auto closed = window();
-  ASSERT_TRUE(closed);
-  EXPECT_LT(whiteShare(*closed), whiteShare(*board) - 0.25);
+  EXPECT_TRUE(whiteBecomes([&](double w) { return w < base + 0.1; })) << "closed by Escape";
   key("a");
-  auto achievements = window();
-  ASSERT_TRUE(achievements);
-  EXPECT_GT(whiteShare(*achievements), whiteShare(*closed) + 0.25) << "the achievements overlay";
+  EXPECT_TRUE(whiteBecomes([&](double w) { return w > base + 0.25; }))
+      << "the achievements overlay";
   key("Escape");
+  EXPECT_TRUE(whiteBecomes([&](double w) { return w < base + 0.1; })) << "closed by Escape";
   EXPECT_TRUE(running()) << "Escape closed the overlay, not the game";
   key("Escape");
-  ASSERT_EQ(waitForExit(5000ms), 0);
+  ASSERT_EQ(waitForExit(), 0);
   engine::Log log;
   auto store = engine::SqlitePrefStore::open(dir_ / "data" / "prefs.sqlite", log);
   ASSERT_TRUE(store);
