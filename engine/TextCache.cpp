@@ -222,13 +222,17 @@ bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* rende
   // cannot keep it whole.
   std::vector<std::string> lines;
   int size = 0;
+  bool fitted = true, broken = false;
   if (fits(full, true, lines)) {
     size = full;
   } else {
     size = largestFitting(true);
     if (size == 0) size = largestFitting(false);
-    if (size == 0) size = half;
-    fits(size, false, lines);
+    if (size == 0) {
+      size = half;
+      fitted = false;
+    }
+    if (TTF_Font* f = font(r.font, size)) lines = layoutLines(f, r.text, wrapWidth, &broken);
   }
   TTF_Font* f = font(r.font, size);
   if (!f) return false;
@@ -258,6 +262,8 @@ bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* rende
   out.texture = texture;
   out.sizePx = size;
   out.lines = static_cast<int>(lines.size());
+  out.fits = fitted;
+  out.brokeWord = broken;
   return true;
 }
 
