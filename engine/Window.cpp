@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/WindowScreen.h"
+#include "engine/X11Errors.h"
 
 namespace engine {
 
@@ -106,6 +107,8 @@ bool Window::open(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+    tolerateLateWakeups();
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
