@@ -38,8 +38,10 @@ folders='core|engine|shell|language|catalogue|coins|services|game|app'
 files="$PWD/($folders)/[^/]*\.cpp\$"
 what="every source"
 if [ $changed = 1 ]; then
-  base=$(git merge-base HEAD "$ref")
-  list=$( { git diff --name-only "$base" --; git ls-files --others --exclude-standard; } |
+  # Without the reference (a bare checkout), every source.
+  base=$(git merge-base HEAD "$ref" 2>/dev/null || true)
+  list=$( { if [ -n "$base" ]; then git diff --name-only "$base" --; else echo .clang-tidy; fi
+    git ls-files --others --exclude-standard; } |
     sort -u | FOLDERS="$folders" python3 -c '
 import os, re, sys
 folders = os.environ["FOLDERS"].split("|")
