@@ -1,5 +1,6 @@
 #include "catalogue/ReadFromResources.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "core/Logs.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
+#include "engine/PrefStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 
@@ -166,6 +168,26 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   // and finds the unplayed ones without walking the list.
   int pool = categori;
   long left = 0;
+  // First the products not met lately: those of this game, and of the games before it as
+  // many of the newest as leave a whole game's worth unmet. The category is never left
+  // for them.
+  std::vector<std::string> avoid(premis.begin(), premis.end());
+  const std::size_t size = index.inCategory(categori).size();
+  const std::size_t earlier =
+      std::min(kMaxRemembered, size > kGameProducts ? size - kGameProducts : std::size_t{0});
+  const std::vector<std::string> met = metLately(categori);
+  std::size_t taken = 0;
+  for (auto k = met.rbegin(); k != met.rend() && taken < earlier; ++k) {
+    if (std::find(premis.begin(), premis.end(), *k) != premis.end()) continue;
+    avoid.push_back(*k);
+    ++taken;
+  }
+  index.pick(pool, avoid, -1, left);
+  if (left > 0) {
+    const int n = engine::context().random->range(0, static_cast<int>(left));
+    const long record = index.pick(pool, avoid, n, left);
+    if (record >= 0) return itemFromLine(loadedFile()[index.records()[record].line], categori);
+  }
   index.pick(pool, premis, -1, left);
   if (left == 0 && categori != 0) {
     assetWarning("no product left in category " + std::to_string(categori) + " of " + fileName() +
@@ -184,6 +206,49 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   // A product of the fallback comes from another category: it carries its own name.
   const int shown = pool == categori ? categori : categoryOf(splitTabs(line)[0]);
   return itemFromLine(line, shown);
+}
+
+namespace {
+
+std::string metKey(int categori) {
+  return std::string(ReadFromResources::kMetKeyPrefix) + ReadFromResources::fileName() + "_" +
+         std::to_string(categori);
+}
+
+std::vector<std::string> splitKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  for (std::string_view k : splitTabs(text))
+    if (!k.empty()) keys.emplace_back(k);
+  return keys;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadFromResources::metLately(int categori) {
+  engine::PrefStore* store = engine::hasContext() ? engine::context().prefs : nullptr;
+  if (!store) return {};
+  setFileName();
+  return splitKeys(store->getString(metKey(categori)));
+}
+
+void ReadFromResources::rememberMet(const std::string& key) {
+  engine::PrefStore* store = engine::hasContext() ? engine::context().prefs : nullptr;
+  if (!store || key.empty() || key.find('\t') != std::string::npos) return;
+  const int categori = GamePref::getCategory();
+  Load();
+  const ListIndex& index = indexed();
+  // A fallback product of another category is not one of this category's to avoid.
+  if (categori != 0 && categoryOf(key.substr(0, key.find('_'))) != categori) return;
+  // The games before the current one, and the current one.
+  const std::size_t keep =
+      std::min(index.inCategory(categori).size(), kMaxRemembered + kGameProducts);
+  std::vector<std::string> met = metLately(categori);
+  met.erase(std::remove(met.begin(), met.end(), key), met.end());
+  met.push_back(key);
+  if (met.size() > keep) met.erase(met.begin(), met.end() - static_cast<std::ptrdiff_t>(keep));
+  std::string text;
+  for (const std::string& k : met) text += (text.empty() ? "" : "\t") + k;
+  store->setString(metKey(categori), text);
 }
 
 std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {

@@ -9,7 +9,9 @@
 //   static std::optional<Item> ReadFromResources::drawRandomItem(
 //       const std::array<std::string, 10>& premis);
 // which reads the chosen category and the language itself, never returns a product whose
-// key is in `premis`, falls back to all categories (warning) when the chosen one has no
+// key is in `premis`, prefers the products the player has not met in the last games of
+// that category and list (rememberMet(), kept in the preference store across runs) while
+// the category has any, falls back to all categories (warning) when the chosen one has no
 // product left (such a product carries its own category), and returns nullopt (error
 // line) when no list line is left at all.
 #pragma once
@@ -43,8 +45,27 @@ class ReadFromResources : public engine::Component {
   // malformed lines are never selected.
   static std::vector<std::string> getItemsCategori(int categori);
   // Draws a product of the chosen category whose key is not in `premis`, uniformly among
-  // those left (engine random), falling back to all categories, else nullopt.
+  // those left that were not met lately, else among all those left (engine random),
+  // falling back to all categories, else nullopt.
   static std::optional<Item> drawRandomItem(const std::array<std::string, 10>& premis);
+
+  // Preference key prefix of the products met lately: "<prefix><list>_<category>" holds
+  // their keys, oldest first, separated by TABs (which no key holds).
+  static constexpr const char* kMetKeyPrefix = "products_met_";
+  // The most keys of earlier games a draw avoids (about the last twenty games).
+  static constexpr std::size_t kMaxRemembered = 200;
+  // Products a game shows; the memory leaves at least that many of a category unmet.
+  static constexpr std::size_t kGameProducts = 10;
+  // Records that the player met the product `key` in a game of the chosen category with
+  // the list of the current language (a product of another category, drawn when the chosen
+  // one ran out, is not recorded). The memory keeps the newest keys, up to the category's
+  // size and at most kMaxRemembered plus a game's. A draw avoids the current game's
+  // products and, of the earlier ones, as many of the newest as leave a whole game's worth
+  // of the category unmet (none for a category of ten or fewer), so consecutive games share
+  // as few products as the category allows.
+  static void rememberMet(const std::string& key);
+  // The products met lately in `categori` with the current language's list, oldest first.
+  static std::vector<std::string> metLately(int categori);
   // The product of one list line in the current language, with the category text of
   // `chosenCategory`; nullopt for a malformed line.
   static std::optional<Item> itemFromLine(const std::string& line, int chosenCategory);

@@ -159,4 +159,24 @@ std::string encodePng(const ImageData& image) {
   return out;
 }
 
+ImageData scaledImage(const ImageData& image, int width, int height) {
+  if (image.empty() || width <= 0 || height <= 0 ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4 ||
+      image.width > INT32_MAX / 4 || width > INT32_MAX / 4)
+    return {};
+  ImageData out;
+  out.width = width;
+  out.height = height;
+  out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32,
+                                                       width * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  return ok ? out : ImageData{};
+}
+
 }  // namespace engine

@@ -24,5 +24,8 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
 bool looksLikePngOrJpeg(std::string_view bytes);
 // Encodes as PNG; empty on failure.
 std::string encodePng(const ImageData& image);
+// The picture stretched (or shrunk) to width x height with linear filtering; empty on
+// failure or for an empty picture.
+ImageData scaledImage(const ImageData& image, int width, int height);
 
 }  // namespace engine

@@ -1,27 +1,33 @@
-#!/ usr / bin / env bash
-#Builds the fuzz targets with clang and runs each for a short while, seeded from the
-#game's own files (scenes, templates, lists, translations, the example settings, the
-#product service fixtures, and inputs that once crashed a target, kept in fuzz / seeds /).
-#A crash stops the run with the target's report and leaves the input in
-#build / fuzz / crashes / < target> /.
-#Usage : fuzz / run.sh[seconds per target](default 20)
-set - euo pipefail cd "$(dirname " $0 ")/.." seconds = $ {
-  1 : -20
-}
-if
-  !command - v clang++ > / dev / null;
-then echo "fuzz: no clang++; skipped" exit 0 fi jobs =
-    $(($(nproc) > 8 ? 8 : $(nproc))) cmake-- preset fuzz >
-    / dev / null cmake-- build-- preset fuzz - j "$jobs"
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a short while, seeded from the
+# game's own files (scenes, templates, lists, translations, the example settings, the
+# product service fixtures). A crash stops the run with the target's report and leaves
+# the input in build/fuzz/crashes/<target>/.
+# Usage: fuzz/run.sh [seconds per target]   (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: no clang++; skipped"
+  exit 0
+fi
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 
-        work = build / fuzz / work rm - rf "$work" mkdir - p "$work" build / fuzz / crashes seed() {
-#seed < target> < files...> : small pieces of real inputs local dir = "$work/$1/seeds"; shift
+work=build/fuzz/work
+rm -rf "$work"
+mkdir -p "$work" build/fuzz/crashes
+seed() {  # seed <target> <files...>: small pieces of real inputs
+  local dir="$work/$1/seeds"; shift
   mkdir -p "$dir"
   local n=0
-  for f in "$@";
-  do [-f "$f"] || continue head - c 4096 "$f" > "$dir/$((n += 1))" done
+  for f in "$@"; do
+    [ -f "$f" ] || continue
+    head -c 4096 "$f" >"$dir/$((n += 1))"
+  done
 }
-seed SceneFileFuzz assets / scenes/*.json assets/templates/*.json
+seed SceneFileFuzz assets/scenes/*.json assets/templates/*.json
 seed SettingsFuzz docs/settings.example.json fuzz/seeds/SettingsFuzz/*
 seed ProductListFuzz assets/LlistaES.txt assets/LlistaEN.txt
 seed TranslationTableFuzz assets/string.txt

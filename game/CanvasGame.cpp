@@ -11,6 +11,7 @@
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/Animation.h"
+#include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
@@ -130,6 +131,7 @@ void CanvasGame::fields(engine::FieldBinder& f) {
   f.field("panelAjuda", panelAjuda);
   f.field("textAjuda", textAjuda);
   f.field("textsPriceAjuda", textsPriceAjuda);
+  f.field("textCoinsSpent", textCoinsSpent);
 
   f.method("buttonClick", [this](const std::string& num) { buttonClick(num); });
   f.method("buttonClickDeleteAll", [this](const std::string&) { buttonClickDeleteAll(); });
@@ -240,6 +242,8 @@ bool CanvasGame::getNewRandomItemFromResources() {
     Logs::error("CanvasGame: no product left to draw");
     return false;
   }
+  // The next games of this category prefer the products not met lately.
+  ReadFromResources::rememberMet(drawn->imatge());
   item = std::move(drawn);
   return true;
 }
@@ -627,7 +631,42 @@ void CanvasGame::buttonClickHelp50() {
   }
   panel().help50();
   isAjuda50Used_ = true;
+  payHint();
+}
+
+void CanvasGame::payHint() {
   CoinsHelper::downCoins(priceAjuda);
+  if (!textCoinsSpent) return;
+  if (!costHomeKnown_) {
+    costHome_ = textCoinsSpent->gameObject().transform().localPosition;
+    costColour_ = textCoinsSpent->color();
+    costHomeKnown_ = true;
+  }
+  setText(textCoinsSpent, "-" + std::to_string(priceAjuda));
+  startRoutine(flyCost());
+}
+
+engine::Task CanvasGame::flyCost() {
+  const int flight = ++costFlights_;
+  if (!textCoinsSpent) co_return;
+  const engine::Color colour = costColour_;
+  show(textCoinsSpent, true);
+  const double start = ctx().gameClock ? ctx().gameClock->time() : 0;
+  for (;;) {
+    if (flight != costFlights_ || !textCoinsSpent) co_return;  // a newer payment took over
+    const double t = ctx().gameClock ? ctx().gameClock->time() - start : kCostFlightSeconds;
+    if (t >= kCostFlightSeconds) break;
+    const float f = static_cast<float>(t) / kCostFlightSeconds;
+    placeAt(textCoinsSpent, costHome_ + engine::Vec3{0, kCostFlightDistance * f, 0});
+    engine::Color c = colour;
+    c.a = colour.a * (1.0f - f * f);
+    textCoinsSpent->setColor(c);
+    co_await engine::nextFrame();
+  }
+  if (flight != costFlights_ || !textCoinsSpent) co_return;
+  textCoinsSpent->setColor(colour);
+  placeAt(textCoinsSpent, costHome_);
+  show(textCoinsSpent, false);
 }
 
 void CanvasGame::buttonClickNewPregunta() {
@@ -637,7 +676,7 @@ void CanvasGame::buttonClickNewPregunta() {
     Util::showToast(this, Idioma::getText("no_coins"), kNoCoinsToastSeconds);
     return;
   }
-  CoinsHelper::downCoins(priceAjuda);
+  payHint();
   getNewPregunta();
 }
 

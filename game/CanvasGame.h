@@ -75,6 +75,10 @@ class CanvasGame : public QuestionController {
   engine::ObjectHandle panelAjuda;                     // band of the price-range hint
   engine::Handle<engine::Text> textAjuda;              // the price-range hint
   std::vector<engine::Handle<engine::Text>> textsPriceAjuda;  // the hint buttons' price labels
+  engine::Handle<engine::Text> textCoinsSpent;  // "-20" flying off the coin counter when paid
+  // Seconds the paid cost takes to fly off the counter, and how far it goes (canvas units).
+  static constexpr float kCostFlightSeconds = 0.9f;
+  static constexpr float kCostFlightDistance = 32.0f;
 
   // --- button handlers ---
   // Number pad key "0".."9" or ".".
@@ -172,6 +176,14 @@ class CanvasGame : public QuestionController {
   // Says that the list has nothing to play and puts the answer controls away.
   void showNothingToDraw();
   bool isAjuda50Used_ = false;  // the fifty-fifty was used on this question
+  // Takes a hint's price off the wallet and shows it fly off the coin counter.
+  void payHint();
+  // The flight of textCoinsSpent: up and away beside the counter while it fades, then hidden.
+  engine::Task flyCost();
+  engine::Vec3 costHome_{};     // where textCoinsSpent starts (its place in the scene)
+  engine::Color costColour_{};  // and its colour there
+  bool costHomeKnown_ = false;  // costHome_ was read
+  int costFlights_ = 0;         // flights started; only the latest one moves the text
 };
 
 }  // namespace valomir

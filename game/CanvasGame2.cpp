@@ -145,6 +145,7 @@ bool CanvasGame2::canAsk(const Item& product) const {
 
 void CanvasGame2::productArrived() {
   played_.push_back(item->imatge());
+  if (isOffline) ReadFromResources::rememberMet(item->imatge());
   if (!isOffline && !item->asin().empty()) playedAsins_.push_back(item->asin());
   potEntrar = false;
   startRoutine(showProduct());

@@ -21,7 +21,7 @@ void HigherLowerPanel::open() {
 }
 
 void HigherLowerPanel::prepare(const Item& product) {
-  game_.setAnswerText(game_.getAnswerWithMoneda(game_.createPriceRandom(product.preu())));
+  setShown(game_.createPriceRandom(product.preu()));
   // The same two buttons ask "true or false?" in mode 3; here they ask which way.
   for (auto [button, tag] :
        {std::pair{game_.b1MoreLess, "more"}, std::pair{game_.b2MoreLess, "less"}}) {

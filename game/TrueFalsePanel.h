@@ -19,6 +19,16 @@ class TrueFalsePanel : public AnswerPanel {
   void showChoice() override;
   // Left and Right press the two buttons.
   bool onKey(const std::string& key) override;
+  // A price range that holds the shown price as well as the real one, so that neither
+  // lies outside it; it is placed around the shown price (evenly on either side, in
+  // proportion) and its width comes partly from chance, so it narrows the real price down
+  // without telling which side of the shown one it lies on or whether it is the same.
+  void help50() override;
+
+ protected:
+  // Remembers the price put into textAnswer (two decimals, no currency).
+  void setShown(const std::string& number);
+  std::string shownNumber_;  // the price being judged, as shown
 };
 
 }  // namespace valomir

@@ -1,16 +1,19 @@
 #include "services/PlayGames.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/GamePref.h"
 #include "core/Logs.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
+#include "engine/Engine.h"
 #include "engine/FieldBinder.h"
 #include "engine/GameObject.h"
 #include "engine/ImageData.h"
 #include "engine/PrefStore.h"
+#include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "services/GPSID.h"
@@ -42,6 +45,8 @@ struct PlayGamesState {
   bool isSaveClound = false;
   bool mSaving = false;
   std::shared_ptr<SocialProvider> provider;
+  // What the player asked for before a sign-in, run once it has worked.
+  std::vector<std::function<void()>> afterSignIn;
 };
 
 PlayGamesState& state() {
@@ -115,7 +120,13 @@ void PlayGames::InicioSesionGooglePlayStatic() {
   provider().authenticate([](bool success) { signInResult(success); });
 }
 
+void PlayGames::signInThen(std::function<void()> then) {
+  if (then) state().afterSignIn.push_back(std::move(then));
+  InicioSesionGooglePlayStatic();
+}
+
 void PlayGames::signInResult(bool success) {
+  std::vector<std::function<void()>> then = std::exchange(state().afterSignIn, {});
   // The screen that asked may be gone by now; its widgets then read as null.
   if (success) {
     if (panelSignInStatic()) panelSignInStatic()->setActive(true);
@@ -125,24 +136,40 @@ void PlayGames::signInResult(bool success) {
       SaveToCloud(SAVED_GAME_NAME);
       OpenSavedGame(SAVED_GAME_NAME);
     }
+    // The screens the player pressed for while signed out open now, as long as the
+    // player is still where they were asked for (a screen left since asks nothing).
+    for (auto& f : then) f();
   } else {
     if (panelSignInStatic()) panelSignInStatic()->setActive(false);
     if (buttonsIsSignInStatic()) buttonsIsSignInStatic()->gameObject().setActive(true);
   }
 }
 
+namespace {
+
+// Runs `show` now when signed in, else after a sign-in that works, and only while the
+// screen that asked is still the one shown.
+void showSignedIn(std::function<void()> show) {
+  if (PlayGames::provider().isAuthenticated()) {
+    show();
+    return;
+  }
+  engine::Engine* eng = engine::context().engine;
+  engine::Handle<engine::GameObject> asked = eng && eng->scene() ? &eng->scene()->root() : nullptr;
+  const bool onScreen = static_cast<bool>(asked);
+  PlayGames::signInThen([show = std::move(show), asked, onScreen] {
+    if (!onScreen || asked) show();
+  });
+}
+
+}  // namespace
+
 void PlayGames::showLeaderBoardStatic() {
-  if (provider().isAuthenticated())
-    provider().showLeaderboardUI();
-  else
-    InicioSesionGooglePlayStatic();
+  showSignedIn([] { provider().showLeaderboardUI(); });
 }
 
 void PlayGames::showLeaderBoard(const std::string& id) {
-  if (provider().isAuthenticated())
-    provider().showLeaderboardUI(id);
-  else
-    InicioSesionGooglePlayStatic();
+  showSignedIn([id] { provider().showLeaderboardUI(id); });
 }
 
 void PlayGames::showLeaderBoardGameMode() {
@@ -160,10 +187,7 @@ void PlayGames::reportScore(int points, const std::string& id) {
 }
 
 void PlayGames::showArchivementsStatic() {
-  if (provider().isAuthenticated())
-    provider().showAchievementsUI();
-  else
-    InicioSesionGooglePlayStatic();
+  showSignedIn([] { provider().showAchievementsUI(); });
 }
 
 std::string PlayGames::archievementFor(int mode, bool correctes) {
@@ -258,7 +282,9 @@ std::vector<std::uint8_t> PlayGames::getScreenshot() {
   int h = std::min(screen->height(), 700 * std::max(1, w / 1024));
   std::optional<engine::ImageData> shot = screen->capture(0, screen->height() - h, w, h);
   if (!shot || shot->empty()) return {};
-  std::string png = engine::encodePng(*shot);
+  engine::ImageData cover = engine::scaledImage(*shot, kCoverWidth, kCoverHeight);
+  if (cover.empty()) return {};
+  std::string png = engine::encodePng(cover);
   return {png.begin(), png.end()};
 }
 
@@ -269,6 +295,7 @@ void PlayGames::fields(engine::FieldBinder& f) {
   f.method("showLeaderBoard", [this](const std::string&) { showLeaderBoard(); });
   f.method("showArchivements", [this](const std::string&) { showArchivements(); });
   f.method("signIn", [](const std::string&) { InicioSesionGooglePlayStatic(); });
+  f.method("loadFromCloud", [](const std::string&) { LoadFromCloud(); });
 }
 
 void PlayGames::awake() {
@@ -304,6 +331,29 @@ void PlayGames::start() {
     setAutomaticSignIN(1);
     InicioSesionGooglePlayStatic();
   }
+}
+
+bool PlayGames::onKey(const engine::KeyEvent& key) {
+  // Each key presses the button it stands for, so it does only what a tap could do now.
+  auto press = [this](engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    return engine().click(*button);
+  };
+  if (key.key == "G") {
+    if (press(buttonSignIn.get())) return true;
+    engine::Button* leader = buttonLeaderBoard().get();
+    return leader && press(&leader->gameObject());
+  }
+  if (key.key == "A") {
+    engine::Button* archiv = buttonArchievements().get();
+    if (archiv && press(&archiv->gameObject())) return true;
+    // Signed out the panel is hidden: as on the summary, sign in and then show them.
+    if (!buttonSignIn || !buttonSignIn->activeInHierarchy()) return false;
+    showArchivementsStatic();
+    return true;
+  }
+  if (key.key == "C") return press(buttonUiSave.get());
+  return false;
 }
 
 void PlayGames::showLeaderBoard() {

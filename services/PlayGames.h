@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,11 +64,14 @@ class PlayGames : public engine::Component {
   static void saveFirstTime(int value);
   // Asks the provider to sign the local player in; the result reaches signInResult().
   static void InicioSesionGooglePlayStatic();
+  // Signs in and, once that worked, runs `then` (a screen the player asked for); a failed
+  // or cancelled sign-in runs nothing.
+  static void signInThen(std::function<void()> then);
   // The sign-in result: shows the panel or the sign-in button of the registered screen.
   static void signInResult(bool success);
-  // All leaderboards when signed in, else starts sign-in.
+  // All leaderboards when signed in, else signs in and then shows them.
   static void showLeaderBoardStatic();
-  // One leaderboard when signed in, else starts sign-in.
+  // One leaderboard when signed in, else signs in and then shows it.
   static void showLeaderBoard(const std::string& id);
   // The leaderboard of the current game mode (nothing outside modes 1..4).
   static void showLeaderBoardGameMode();
@@ -75,7 +79,7 @@ class PlayGames : public engine::Component {
   static void reportScore(int points);
   // Reports to the leaderboard `id` (trimmed); the result is ignored.
   static void reportScore(int points, const std::string& id);
-  // The achievements screen when signed in, else starts sign-in.
+  // The achievements screen when signed in, else signs in and then shows it.
   static void showArchivementsStatic();
   // Unlocks the achievement of the current mode for a right answer (true) or a finished game.
   static void unlockArchievement(bool correctes);
@@ -102,18 +106,26 @@ class PlayGames : public engine::Component {
   static void OnSavedGameDataRead(SavedGameStatus status, const std::vector<std::uint8_t>& data);
   // Result of a write; nothing depends on it.
   static void OnSavedGameWritten(SavedGameStatus status, const SavedGame& game);
-  // The cover picture of a save: a 1024 x 700 capture of the screen's lower part, as PNG
-  // (empty when nothing was drawn).
+  // Size of a save's cover picture.
+  static constexpr int kCoverWidth = 1024;
+  static constexpr int kCoverHeight = 700;
+  // The cover picture of a save: the screen's lower part (as wide as the screen, 700 pixels
+  // high per whole 1024 of width) scaled to kCoverWidth x kCoverHeight, as PNG (empty when
+  // nothing was drawn).
   static std::vector<std::uint8_t> getScreenshot();
 
   const char* typeName() const override { return "PlayGames"; }
   // Fields: panelIsSignIn, buttonSignIn, buttonUiSave; handlers: showLeaderBoard,
-  // showArchivements, signIn.
+  // showArchivements, signIn, loadFromCloud.
   void fields(engine::FieldBinder& f) override;
   // Shows the signed-out state, registers the widgets and wires their clicks.
   void awake() override;
   // Automatic sign-in.
   void start() override;
+  // Keys of a screen that carries the component: G signs in (signed out) or shows the
+  // leaderboards, A the achievements (signing in first when signed out), C loads a saved
+  // game when the load button is shown.
+  bool onKey(const engine::KeyEvent& key) override;
   // Button handler: showLeaderBoardStatic().
   void showLeaderBoard();
   // Button handler: showArchivementsStatic().

@@ -6,6 +6,7 @@ Films, albums and books are bought as an object; a camel alone says nothing abou
 tools/pictures.tsv names a medium; the subject art still comes from openclipart-png.
 """
 
+import math
 import pathlib
 import subprocess
 import tempfile
@@ -162,7 +163,7 @@ def _badge(text, colour, subject, out, tmp):
           f"png:{out}"])
 
 
-def _car_battery(out):
+def _car_battery(out, subject=None):
     _run(["-size", "240x200", "xc:none",
           # the terminals, the case and its lid, the polarity marks
           "-fill", "#B3261E", "-draw", "roundrectangle 40,18 76,48 4,4",
@@ -177,7 +178,7 @@ def _car_battery(out):
           f"png:{out}"])
 
 
-def _oven_rack(out):
+def _oven_rack(out, subject=None):
     bars = []
     for x in range(34, 220, 16):
         bars += ["-draw", f"line {x},26 {x},174"]
@@ -190,7 +191,7 @@ def _oven_rack(out):
           f"png:{out}"])
 
 
-def _dumbbells(out):
+def _dumbbells(out, subject=None):
     def bell(y):
         return ["-fill", "#9AA0A6", "-draw", f"roundrectangle 40,{y + 22} 200,{y + 34} 5,5",
                 "-fill", "#1F1F1F",
@@ -202,14 +203,172 @@ def _dumbbells(out):
     _run(["-size", "240x180", "xc:none", *bell(14), *bell(104), f"png:{out}"])
 
 
-DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _dumbbells}
+def _high_chair(out, subject=None):
+    wood, dark = "#C68A4E", "#8E5B2C"
+    _run(["-size", "240x260", "xc:none",
+          "-stroke", dark, "-strokewidth", "10", "-fill", "none",
+          # four splayed legs and the foot rest between them
+          "-draw", "line 82,150 40,254", "-draw", "line 158,150 200,254",
+          "-draw", "line 96,150 80,250", "-draw", "line 144,150 160,250",
+          "-draw", "line 58,214 182,214",
+          "-stroke", "none", "-fill", wood,
+          # the back, the seat and the tray in front of it
+          "-draw", "roundrectangle 84,8 156,120 16,16",
+          "-fill", "#F4D9B0", "-draw", "roundrectangle 96,22 144,104 10,10",
+          "-fill", wood, "-draw", "roundrectangle 66,118 174,152 8,8",
+          "-fill", "#E9E4D8", "-stroke", "#9E9A90", "-strokewidth", "3",
+          "-draw", "roundrectangle 22,92 150,110 8,8",
+          "-stroke", dark, "-strokewidth", "6", "-draw", "line 70,110 70,132",
+          f"png:{out}"])
+
+
+def _baby_monitor(out, subject):
+    with tempfile.TemporaryDirectory() as folder:
+        baby = pathlib.Path(folder) / "baby.png"
+        _subject(subject, "70x70", baby)
+        grille = []
+        for y in range(170, 214, 12):
+            for x in range(58, 124, 12):
+                grille += ["-draw", f"circle {x},{y} {x + 3},{y}"]
+        _run(["-size", "240x240", "xc:none",
+              # the parent unit: antenna, body, screen with the baby, speaker grille
+              "-fill", "#4A4F57", "-draw", "roundrectangle 128,6 140,60 5,5",
+              "-fill", "#F3F4F6", "-stroke", "#8B9099", "-strokewidth", "4",
+              "-draw", "roundrectangle 30,40 152,232 20,20",
+              "-fill", "#BFE3F2", "-stroke", "#3A3F47", "-strokewidth", "4",
+              "-draw", "roundrectangle 48,60 134,146 8,8",
+              "-stroke", "none", "-fill", "#5A6270", *grille,
+              str(baby), "-gravity", "northwest", "-geometry", "+56+68", "-composite",
+              # the camera unit beside it
+              "-fill", "#F3F4F6", "-stroke", "#8B9099", "-strokewidth", "4",
+              "-draw", "roundrectangle 170,170 226,232 10,10",
+              "-draw", "circle 198,140 198,104",
+              "-fill", "#2E3440", "-stroke", "none", "-draw", "circle 198,140 198,122",
+              "-fill", "#7FB3D5", "-draw", "circle 192,134 192,129",
+              f"png:{out}"])
+
+
+def _makeup_brushes(out, subject=None):
+    # (x of the handle, top of the tip, tip half-width, tip length, tip colour)
+    brushes = [(62, 30, 26, 62, "#D8A47F"), (102, 14, 16, 58, "#3B2F2F"),
+               (140, 24, 22, 50, "#E7B9A8"), (178, 40, 12, 40, "#5C4033")]
+    draw = []
+    for x, top, half, length, tip in brushes:
+        ferrule = top + length - 6
+        draw += ["-fill", tip, "-draw",
+                 f"ellipse {x},{top + length // 2} {half},{length // 2} 0,360",
+                 "-fill", "#C9CED6", "-draw",
+                 f"roundrectangle {x - 8},{ferrule} {x + 8},{ferrule + 30} 3,3",
+                 "-fill", "#1E1E24", "-draw",
+                 f"roundrectangle {x - 6},{ferrule + 28} {x + 6},{ferrule + 110} 4,4"]
+    _run(["-size", "240x260", "xc:none", *draw,
+          # the cup they stand in
+          "-fill", "#C2185B", "-draw", "polygon 34,160 206,160 192,254 48,254",
+          "-fill", "#E04A86", "-draw", "rectangle 34,160 206,176",
+          f"png:{out}"])
+
+
+def _bread_basket(out, subject):
+    with tempfile.TemporaryDirectory() as folder:
+        loaf = pathlib.Path(folder) / "loaf.png"
+        _subject(subject, "190x110", loaf)
+        weave = []
+        for x in range(30, 220, 18):  # the stakes lean in with the bowl's sides
+            weave += ["-draw", f"line {x},132 {120 + (x - 120) * 0.72:.0f},222"]
+        for y in range(144, 222, 16):
+            inset = 14 + 30 * (y - 126) / 100
+            weave += ["-draw", f"line {inset + 4:.0f},{y} {236 - inset:.0f},{y}"]
+        _run(["-size", "240x240", "xc:none",
+              str(loaf), "-gravity", "northwest", "-geometry", "+26+22", "-composite",
+              # a wicker bowl: its rim, a body tapering to the foot, the weave
+              "-fill", "#B7793A", "-stroke", "none",
+              "-draw", "polygon 14,126 226,126 196,226 44,226",
+              "-stroke", "#8A5523", "-strokewidth", "4", *weave,
+              "-stroke", "none", "-fill", "#9C6230",
+              "-draw", "roundrectangle 8,116 232,140 12,12",
+              f"png:{out}"])
+
+def _jump_starter(out, subject=None):
+    _run(["-size", "240x240", "xc:none",
+          # the cables, drawn first so the pack and the clamps sit on them
+          "-fill", "none", "-strokewidth", "7",
+          "-stroke", "#C62828", "-draw", "bezier 92,150 60,200 30,170 36,120",
+          "-stroke", "#212121", "-draw", "bezier 148,150 180,200 210,170 204,120",
+          # the pack: a case, its charge lights and its screen
+          "-stroke", "none", "-fill", "#FFB300", "-draw", "roundrectangle 70,70 170,180 14,14",
+          "-fill", "#263238", "-draw", "roundrectangle 84,86 156,128 6,6",
+          "-fill", "#76FF03", "-font", FONT, "-pointsize", "26", "-gravity", "northwest",
+          "-annotate", "+94+89", "12V",
+          "-fill", "#263238",
+          "-draw", "circle 96,152 96,144", "-draw", "circle 120,152 120,144",
+          "-draw", "circle 144,152 144,144",
+          # the clamps
+          "-fill", "#E53935", "-draw", "polygon 22,124 50,124 44,70 28,70",
+          "-fill", "#424242", "-draw", "polygon 190,124 218,124 212,70 196,70",
+          "-fill", "#B0BEC5", "-draw", "rectangle 26,58 46,72", "-draw", "rectangle 194,58 214,72",
+          f"png:{out}"])
+
+
+def _tyre_inflator(out, subject=None):
+    ticks = []
+    for angle in range(-120, 121, 30):
+        rad = math.radians(angle - 90)
+        x1, y1 = 150 + 30 * math.cos(rad), 92 + 30 * math.sin(rad)
+        x2, y2 = 150 + 38 * math.cos(rad), 92 + 38 * math.sin(rad)
+        ticks += ["-draw", f"line {x1:.0f},{y1:.0f} {x2:.0f},{y2:.0f}"]
+    _run(["-size", "240x240", "xc:none",
+          # the hose coiled beside the body, ending in its valve nozzle
+          "-fill", "none", "-stroke", "#1B1B1B", "-strokewidth", "8",
+          "-draw", "bezier 72,190 20,200 16,120 40,96",
+          "-stroke", "#9E9E9E", "-strokewidth", "10", "-draw", "line 40,96 48,78",
+          # the body and its gauge
+          "-stroke", "none", "-fill", "#37474F", "-draw", "roundrectangle 64,40 226,214 18,18",
+          "-fill", "#FF6F00", "-draw", "roundrectangle 64,168 226,214 16,16",
+          "-fill", "white", "-draw", "circle 150,92 150,46",
+          "-stroke", "#37474F", "-strokewidth", "3", *ticks,
+          "-stroke", "#D32F2F", "-strokewidth", "4", "-draw", "line 150,92 172,68",
+          "-stroke", "none", "-fill", "#37474F", "-draw", "circle 150,92 150,86",
+          "-fill", "white", "-font", FONT, "-pointsize", "24", "-gravity", "northwest",
+          "-annotate", "+122+176", "PSI",
+          f"png:{out}"])
+
+
+def _sunshade(out, subject=None):
+    folds = []
+    for x in range(36, 224, 20):  # each fold starts on the curved top edge
+        top = 40 + 20 * ((x - 120) / 104) ** 2
+        folds += ["-draw", f"line {x},{top + 5:.0f} {x},{226}"]
+    rays = []
+    for angle in range(0, 360, 45):
+        rad = math.radians(angle)
+        rays += ["-draw", f"line {200 + 24 * math.cos(rad):.0f},{36 + 24 * math.sin(rad):.0f} "
+                          f"{200 + 34 * math.cos(rad):.0f},{36 + 34 * math.sin(rad):.0f}"]
+    _run(["-size", "240x240", "xc:none",
+          # an accordion of reflective panels shaped to the windscreen, with its mirror cut-out
+          "-fill", "#C9D1D9", "-stroke", "#7D8590", "-strokewidth", "4",
+          "-draw", "path 'M 16,60 Q 120,20 224,60 L 224,226 L 16,226 Z'",
+          "-stroke", "#9AA4AF", "-strokewidth", "3", *folds,
+          "-stroke", "#7D8590", "-strokewidth", "4", "-fill", "#2D333B",
+          "-draw", "roundrectangle 100,44 140,72 6,6",
+          "-stroke", "none", "-fill", "#FFFFFF88",
+          "-draw", "polygon 30,72 62,62 62,214 30,214",
+          # the sun it keeps out
+          "-fill", "#FFC107", "-draw", "circle 200,36 200,18",
+          "-stroke", "#FFC107", "-strokewidth", "5", *rays,
+          f"png:{out}"])
+
+DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _dumbbells,
+            "high_chair": _high_chair, "baby_monitor": _baby_monitor,
+            "makeup_brushes": _makeup_brushes, "bread_basket": _bread_basket,
+            "jump_starter": _jump_starter, "tyre_inflator": _tyre_inflator,
+            "sunshade": _sunshade}
 
 
 def picture(spec, subject, out):
     """A cover, a badge variant or a drawing, as `spec` says; `subject` is the art it uses."""
     fields = spec.split("|")
     if fields[0] == "draw":
-        DRAWINGS[fields[1]](out)
+        DRAWINGS[fields[1]](out, subject)
         return
     if fields[0] == "badge":
         with tempfile.TemporaryDirectory() as folder:

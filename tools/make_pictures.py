@@ -4,8 +4,8 @@
 tools/pictures.tsv maps each product key to a file under /usr/share/openclipart/png
 (package openclipart-png), and for films, albums and books also to a cover
 ("medium|title|#colour[|discs]") that tools/covers.py draws around that art. A product whose
-art another product shares carries a badge ("badge|text|#colour"); a few simple products are
-drawn from shapes alone ("-" as source, "draw|name"). Each picture is trimmed to its drawing, fitted into 240 px with an
+art another product shares carries a badge ("badge|text|#colour"); a few products are
+drawn from shapes ("draw|name"), alone ("-" as source) or around the named art. Each picture is trimmed to its drawing, fitted into 240 px with an
 8 px transparent margin (so at most 256 px on the long side), stripped of metadata and
 quantised to a 255-colour palette with alpha and written as a compact PNG. English keys get no copies: assets/aliases.tsv points
 "images/en/<key>" at "images/<key>". The manifest assets/images/SOURCES.tsv records the
@@ -81,7 +81,9 @@ def make_one(key, source, force, spec=None):
 def source_text(source, spec):
     kind = spec.split("|")[0] if spec else ""
     if kind == "draw":
-        return "drawn by tools/covers.py"
+        if source == "-":
+            return "drawn by tools/covers.py"
+        return f"openclipart-png: {source}, in a drawing by tools/covers.py"
     text = f"openclipart-png: {source}"
     if kind == "badge":
         text += ", with a badge by tools/covers.py"

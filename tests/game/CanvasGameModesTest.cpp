@@ -524,9 +524,9 @@ TEST_F(CanvasGameModesTest, FiftyFiftyTakesTwoWrongPricesAwayForTwentyCoinsOnce)
   EXPECT_GT(kept.size(), 1u) << "which wrong price stays is drawn";
 }
 
-TEST_F(CanvasGameModesTest, FiftyFiftyShowsARangeThatHoldsThePriceInTheOtherModes) {
+TEST_F(CanvasGameModesTest, FiftyFiftyShowsANarrowRangeThatHoldsThePriceInModeOne) {
   const std::regex range(R"(^(\d+\.\d\d) € – (\d+\.\d\d) €$)");
-  for (int mode : {1, 3, 4}) {
+  for (int mode : {1}) {
     for (float price : {0.37f, 4.5f, 23.9f, 450.0f}) {
       SCOPED_TRACE(std::to_string(mode) + " " + PriceRandom::formatF2(price));
       open(mode, "es", 40);
@@ -560,6 +560,101 @@ TEST_F(CanvasGameModesTest, FiftyFiftyShowsARangeThatHoldsThePriceInTheOtherMode
       game->prepareAnswer();
       EXPECT_FALSE(game->panelAjuda->activeSelf()) << "a new question hides it";
     }
+  }
+}
+
+// Modes 3 and 4 show a price to judge: a range that left it out would settle the answer
+// (outside it the shown price cannot be the real one, and the real one lies on the range's
+// side). Over many seeded questions the range holds both prices, its middle (in
+// proportion) is the shown price, and its width alone never tells a real shown price from
+// a made-up one.
+TEST_F(CanvasGameModesTest,
+       FiftyFiftyRangeHoldsTheShownPriceAsWellAsTheRealOneInModesThreeAndFour) {
+  const std::regex range(R"(^(\d+\.\d\d) € – (\d+\.\d\d) €$)");
+  for (int mode : {3, 4}) {
+    SCOPED_TRACE(mode);
+    open(mode, "es", 0);
+    int questions = 0, outside = 0, madeUpShown = 0;
+    double widestWhenReal = 0, narrowestWhenMadeUp = 1e9;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+      world.random.seed(seed);
+      for (float price : {0.01f, 0.37f, 1.0f, 4.5f, 9.99f, 23.9f, 99.5f, 450.0f, 1299.0f}) {
+        for (int i = 0; i < 12; ++i) {
+          world.prefs.setInt(CoinsHelper::gameCoins, 20);
+          setPrice(price);  // draws the shown price again
+          const double shown = priceOf(answer());
+          ASSERT_GT(shown, 0) << answer();
+          ASSERT_TRUE(click("ButtonHelp50"));
+          ASSERT_EQ(coins(), 0);
+          std::smatch m;
+          const std::string text = game->textAjuda->text();
+          ASSERT_TRUE(std::regex_match(text, m, range)) << text;
+          const double low = std::stod(m[1].str()), high = std::stod(m[2].str());
+          const double real = std::stod(PriceRandom::formatF2(price));
+          ++questions;
+          if (!(low < std::min(real, shown) && high > std::max(real, shown))) ++outside;
+          EXPECT_LT(low, std::min(real, shown)) << text << " shown " << answer();
+          EXPECT_GT(high, std::max(real, shown)) << text << " shown " << answer();
+          if (low >= 1) {
+            // Evenly placed in proportion, up to the rounding of its ends to a tenth of
+            // their leading digit.
+            EXPECT_NEAR(std::log(high / shown), std::log(shown / low), std::log(1.25))
+                << text << " shown " << answer();
+          }
+          const double width = std::log(high / std::max(low, 0.01));
+          if (PriceRandom::formatF2(static_cast<float>(shown)) == PriceRandom::formatF2(price)) {
+            widestWhenReal = std::max(widestWhenReal, width);
+          } else {
+            ++madeUpShown;
+            narrowestWhenMadeUp = std::min(narrowestWhenMadeUp, width);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(questions, 5 * 9 * 12);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(madeUpShown, 0);
+    if (mode == 3) {
+      EXPECT_GT(widestWhenReal, narrowestWhenMadeUp)
+          << "widths of real and made-up shown prices overlap: the width decides nothing";
+    }
+  }
+}
+
+// The question screen shows the balance; a paid hint takes its price off it at once, and
+// the price ("-20") flies off the counter and is gone within a second. A second payment
+// while the first still flies starts the flight again from the counter.
+TEST_F(CanvasGameModesTest, PaidHintsShowTheirCostFlyingOffTheCoinCounter) {
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    open(mode, "es", 45);
+    engine::GameObject* counter = object("TextCoins");
+    engine::GameObject* spent = object("textCoinsSpent");
+    ASSERT_TRUE(counter->activeInHierarchy());
+    EXPECT_EQ(counter->getComponent<engine::Text>()->text(), "45");
+    EXPECT_FALSE(spent->activeInHierarchy());
+    const engine::Vec3 home = spent->transform().localPosition;
+    ASSERT_TRUE(click("ButtonHelp50"));
+    EXPECT_EQ(counter->getComponent<engine::Text>()->text(), "25");
+    ASSERT_TRUE(spent->activeInHierarchy());
+    EXPECT_EQ(spent->getComponent<engine::Text>()->text(), "-20");
+    world.engine->advance(0.45);
+    EXPECT_TRUE(spent->activeInHierarchy());
+    EXPECT_GT(spent->transform().localPosition.y, home.y) << "it moves off the counter";
+    EXPECT_LT(spent->getComponent<engine::Text>()->color().a, 1.0f) << "and fades";
+    if (mode == 1) {
+      ASSERT_TRUE(click("ButtonNewPregunta"));
+      EXPECT_EQ(counter->getComponent<engine::Text>()->text(), "5");
+      EXPECT_TRUE(spent->activeInHierarchy());
+      world.engine->advance(0.6);
+      EXPECT_TRUE(spent->activeInHierarchy()) << "the second flight runs its whole length";
+    }
+    world.engine->advance(1.0);
+    EXPECT_FALSE(spent->activeInHierarchy());
+    EXPECT_EQ(spent->transform().localPosition.y, home.y);
+    EXPECT_EQ(spent->getComponent<engine::Text>()->color().a, 1.0f);
+    ASSERT_TRUE(click("ButtonHelp50"));
+    EXPECT_FALSE(spent->activeInHierarchy()) << "nothing paid, nothing flies";
   }
 }
 

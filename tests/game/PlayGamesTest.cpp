@@ -207,6 +207,31 @@ TEST_F(PlayGamesTest, ScreensWhenSignedInElseSignIn) {
   EXPECT_EQ(fake->signInRequests, 3);
 }
 
+// Signed out, a press signs in and the screen asked for opens once the sign-in has worked:
+// at once, later when the answer comes later, never after a failed one or once the screen
+// that asked has been left.
+TEST_F(PlayGamesTest, ASignInForAScreenOpensItOnceItWorked) {
+  PlayGames::showLeaderBoard("leaderboard_mode2");
+  PlayGames::showArchivementsStatic();
+  EXPECT_EQ(fake->signInRequests, 1) << "signed in by the first press, the second opens at once";
+  EXPECT_EQ(fake->boardsShown, (std::vector<std::string>{"leaderboard_mode2"}));
+  EXPECT_EQ(fake->achievementScreens, 1);
+
+  fake->authed = false;
+  fake->holdAnswer = true;
+  PlayGames::showLeaderBoardStatic();
+  EXPECT_EQ(fake->boardsShown.size(), 1u) << "nothing before the answer";
+  fake->deliver(true);
+  EXPECT_EQ(fake->boardsShown, (std::vector<std::string>{"leaderboard_mode2", ""}));
+
+  fake->authed = false;
+  PlayGames::showArchivementsStatic();
+  fake->deliver(false);
+  EXPECT_EQ(fake->achievementScreens, 1) << "a failed sign-in opens nothing";
+  fake->deliver(true);  // a later sign-in of its own does not open it either
+  EXPECT_EQ(fake->achievementScreens, 1);
+}
+
 const char* kScreen = R"({"objects": [{"name": "Canvas", "children": [
   {"name": "PanelSignedIn", "components": [{"type": "Image"}], "children": [
     {"name": "ButtonLeaderBoard", "components": [{"type": "Image"}, {"type": "Button"}]},
@@ -285,6 +310,22 @@ TEST_F(PlayGamesScreenTest, LateResultAfterTheScreenClosedLeavesItAlone) {
   EXPECT_EQ(PlayGames::buttonsIsSignInStatic(), nullptr);
   fake->deliver(true);  // must not touch the destroyed widgets
   EXPECT_EQ(prefs.getInt("automaticSignIN", -1), 0);
+}
+
+// A board asked for on one screen does not open over the next one when the sign-in
+// answers after the player moved on; asked for on the screen still shown, it opens.
+TEST_F(PlayGamesScreenTest, ABoardAskedForOnALeftScreenStaysClosed) {
+  fake->holdAnswer = true;
+  open();
+  PlayGames::showLeaderBoardStatic();
+  ASSERT_TRUE(eng->loadSceneNow("Other"));
+  eng->frame(1.0 / 60);
+  fake->deliver(true);
+  EXPECT_TRUE(fake->boardsShown.empty());
+  fake->authed = false;
+  PlayGames::showLeaderBoardStatic();
+  fake->deliver(true);
+  EXPECT_EQ(fake->boardsShown, (std::vector<std::string>{""}));
 }
 
 // The screen stays but its signed-in panel is taken down (the registration still names it):

@@ -2,7 +2,10 @@
 // conversion, the draw without repeats and its fallbacks, malformed lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "catalogue/ReadFromResources.h"
 #include "core/GamePref.h"
@@ -232,6 +235,94 @@ TEST_F(ReadFromResourcesTest, TenLinesGiveTenDifferentProductsOverAGame) {
     }
   }
   EXPECT_FALSE(logHas("drawing from all categories"));
+}
+
+// One game of ten draws in the chosen category, each product recorded as met.
+std::vector<std::string> playGame() {
+  std::vector<std::string> keys;
+  std::array<std::string, 10> premis{};
+  for (int q = 0; q < 10; ++q) {
+    auto item = ReadFromResources::drawRandomItem(premis);
+    if (!item) break;
+    ReadFromResources::rememberMet(item->imatge());
+    premis[q] = item->imatge();
+    keys.push_back(item->imatge());
+  }
+  return keys;
+}
+
+std::size_t shared(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::set<std::string> first(a.begin(), a.end());
+  std::size_t n = 0;
+  for (const auto& k : b) n += first.count(k);
+  return n;
+}
+
+// Consecutive games of one category share as few products as its size allows: none from
+// twenty products on, the unavoidable overlap below (two games of ten out of fourteen
+// share at least six), and a category of fewer than ten is played whole every game. The
+// memory outlives the loaded list (a new run), and a game still never repeats a product.
+TEST_F(ReadFromResourcesTest, ConsecutiveGamesPreferTheProductsNotMetLately) {
+  struct Case {
+    int size;
+    std::size_t sharedAtMost;
+    std::size_t sharedAtLeast;
+  };
+  for (const Case& c : {Case{20, 0, 0}, Case{24, 0, 0}, Case{60, 0, 0}, Case{14, 6, 6},
+                        Case{12, 8, 8}, Case{9, 10, 9}}) {
+    SCOPED_TRACE(c.size);
+    std::string list;
+    for (int i = 0; i < c.size; ++i)
+      list += "4\ttoy" + std::to_string(i) + "\tToy\t" + std::to_string(100 + i) + "\n";
+    for (int i = 0; i < 10; ++i) list += "5\tcar" + std::to_string(i) + "\tCar\t100\n";
+    resources.texts["LlistaES"] = list;
+    ReadFromResources::reset();
+    prefs.deleteKey(std::string(ReadFromResources::kMetKeyPrefix) + "LlistaES_4");
+    GamePref::saveCategory(4);
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+      random.seed(seed);
+      std::vector<std::string> before = playGame();
+      for (int game = 0; game < 7; ++game) {
+        if (game == 3) ReadFromResources::reset();  // the game starts again: the list reloads
+        std::vector<std::string> now = playGame();
+        ASSERT_EQ(now.size(), 10u);
+        EXPECT_EQ(std::set<std::string>(now.begin(), now.end()).size(), 10u);
+        EXPECT_LE(shared(before, now), c.sharedAtMost) << "game " << game;
+        EXPECT_GE(shared(before, now), c.sharedAtLeast) << "game " << game;
+        if (c.size >= 10)
+          for (const auto& k : now) EXPECT_EQ(k.rfind("4_", 0), 0u) << k << ": the category lasts";
+        before = now;
+      }
+    }
+  }
+}
+
+// The memory belongs to one category and one list: another category, or the other
+// language's list, draws as if nothing had been met; a product of another category drawn
+// when the chosen one ran out is not kept in the chosen one's memory.
+TEST_F(ReadFromResourcesTest, WhatWasMetIsKeptPerCategoryAndList) {
+  std::string list;
+  for (int i = 0; i < 20; ++i) list += "4\ttoy" + std::to_string(i) + "\tToy\t100\n";
+  for (int i = 0; i < 20; ++i) list += "5\tcar" + std::to_string(i) + "\tCar\t100\n";
+  resources.texts["LlistaES"] = list;
+  resources.texts["LlistaEN"] = list;
+  GamePref::saveCategory(4);
+  std::vector<std::string> toys = playGame();
+  EXPECT_EQ(ReadFromResources::metLately(4), toys);
+  EXPECT_TRUE(ReadFromResources::metLately(5).empty());
+  prefs.setString("IDIOMA", "en");
+  EXPECT_TRUE(ReadFromResources::metLately(4).empty()) << "the English list has its own";
+  prefs.setString("IDIOMA", "es");
+  ReadFromResources::rememberMet("5_car1");
+  EXPECT_EQ(ReadFromResources::metLately(4), toys);
+  const std::string stored =
+      prefs.getString(std::string(ReadFromResources::kMetKeyPrefix) + "LlistaES_4");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), '\t'), 9) << stored;
+  // Met again, a product moves to the newest place instead of being kept twice.
+  ReadFromResources::rememberMet(toys.front());
+  std::vector<std::string> again = ReadFromResources::metLately(4);
+  ASSERT_EQ(again.size(), 10u);
+  EXPECT_EQ(again.back(), toys.front());
 }
 
 TEST_F(ReadFromResourcesTest, SameSeedSameDraws) {

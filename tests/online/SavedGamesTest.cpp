@@ -286,7 +286,10 @@ TEST_F(CloudSaveTest, SavedAfterSignInThenPickedAndLoaded) {
   std::optional<engine::ImageData> cover =
       engine::decodeImage(std::string(saved->coverPng.begin(), saved->coverPng.end()));
   ASSERT_TRUE(cover);
-  EXPECT_EQ(cover->width, 720);
+  // The 720-wide screen's lower 700 rows, stretched to the cover's fixed size.
+  EXPECT_EQ(cover->width, PlayGames::kCoverWidth);
+  EXPECT_EQ(cover->height, PlayGames::kCoverHeight);
+  EXPECT_EQ(cover->width, 1024);
   EXPECT_EQ(cover->height, 700);
 
   ASSERT_TRUE(shown(find("Canvas/ButtonLoad")));
@@ -299,7 +302,7 @@ TEST_F(CloudSaveTest, SavedAfterSignInThenPickedAndLoaded) {
             std::string::npos);
   engine::SpritePtr shownCover = row->findByName("Cover")->getComponent<engine::Image>()->sprite();
   ASSERT_NE(shownCover, nullptr);
-  EXPECT_EQ(shownCover->width(), 720);
+  EXPECT_EQ(shownCover->width(), 1024);
   const int readsBefore = static_cast<int>(log.all().size());
   click(row);
   EXPECT_EQ(picker(), nullptr);

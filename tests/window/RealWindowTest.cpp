@@ -375,4 +375,42 @@ TEST_F(RealWindow, ResizedToPortraitInAQuestionThePictureFillsTheWidth) {
   EXPECT_TRUE(running());
 }
 
+// A fresh installation signs in at start; the leaderboards open by a pointer click on their
+// button and the achievements by the key A, each covering the start screen with its white
+// overlay until Escape closes it; Escape then quits, with the sign-in stored.
+TEST_F(RealWindow, StartScreenSignsInAndOpensTheBoardsByPointerAndKeys) {
+  startGame("en");
+  std::this_thread::sleep_for(3500ms);  // past the first-run gift's toast
+  shadow("MainScene");
+  auto whiteShare = [](const Frame& f) {
+    int n = 0;
+    for (int j = 0; j < f.height; ++j)
+      for (int i = 0; i < f.width; ++i) n += near(f.at(i, j), 0xFF, 0xFF, 0xFF, 4);
+    return static_cast<double>(n) / (f.width * f.height);
+  };
+  auto plain = window();
+  ASSERT_TRUE(plain);
+  clickOn("ButtonLeaderBoard");
+  auto board = window();
+  ASSERT_TRUE(board);
+  EXPECT_GT(whiteShare(*board), whiteShare(*plain) + 0.25) << "the leaderboards overlay";
+  key("Escape");
+  auto closed = window();
+  ASSERT_TRUE(closed);
+  EXPECT_LT(whiteShare(*closed), whiteShare(*board) - 0.25);
+  key("a");
+  auto achievements = window();
+  ASSERT_TRUE(achievements);
+  EXPECT_GT(whiteShare(*achievements), whiteShare(*closed) + 0.25) << "the achievements overlay";
+  key("Escape");
+  EXPECT_TRUE(running()) << "Escape closed the overlay, not the game";
+  key("Escape");
+  ASSERT_EQ(waitForExit(5000ms), 0);
+  engine::Log log;
+  auto store = engine::SqlitePrefStore::open(dir_ / "data" / "prefs.sqlite", log);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("isFirtstTimeAutomatic", -1), 1);
+  EXPECT_EQ(store->getInt("automaticSignIN", -1), 0) << "signed in at start";
+}
+
 }  // namespace
