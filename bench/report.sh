@@ -39,7 +39,7 @@ builds=(--build "after=$PWD/$build")
 if [ -n "$before" ]; then
   "$before/valomir_bench" --benchmark_filter='ScreenFrame|GameScreenFrame$|OfflineDraw' \
     --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_format=json \
-    >"$work/before.json" 2>"$work/before.err" || true
+    >"$work/before.json" 2>"$work/before.err" || echo '{"benchmarks": []}' >"$work/before.json"
   builds=(--build "before=$before" "${builds[@]}")
 fi
 echo "report: whole-process figures" >&2

@@ -1,14 +1,37 @@
-// Base64, percent-escaping and HMAC-SHA256 for signed requests and share links.
+// Base64, percent-escaping and HMAC-SHA256 for signed requests and share links. OpenSSL
+// (for the HMAC) is opened on the first signature, not at start.
 #include "engine/Codec.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/DynamicLibrary.h"
 
 namespace engine {
 
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+struct Crypto {
+  decltype(&::HMAC) hmac = nullptr;
+  decltype(&::EVP_sha256) sha256 = nullptr;
+  bool ok = false;
+};
+
+const Crypto& crypto() {
+  static const Crypto api = [] {
+    Crypto c;
+    DynamicLibrary lib("libcrypto.so.3");
+    c.ok = lib.bind(c.hmac, "HMAC") && lib.bind(c.sha256, "EVP_sha256");
+    return c;
+  }();
+  return api;
+}
 
 int base64Value(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -26,12 +49,15 @@ bool isSpace(unsigned char c) {
 }  // namespace
 
 std::string base64Encode(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  std::string out;
+  out.reserve(4 * ((bytes.size() + 2) / 3));
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(group >> (18 - 6 * k)) & 63] : '=';
+  }
   return out;
 }
 
@@ -91,8 +117,10 @@ std::string hmacSha256(std::string_view key, std::string_view message) {
   const void* keyData = key.empty() ? &kEmpty : static_cast<const void*>(key.data());
   const unsigned char* data =
       message.empty() ? &kEmpty : reinterpret_cast<const unsigned char*>(message.data());
-  if (HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), data, message.size(), digest,
-           &length) == nullptr)
+  const Crypto& api = crypto();
+  if (!api.ok) return {};
+  if (api.hmac(api.sha256(), keyData, static_cast<int>(key.size()), data, message.size(), digest,
+               &length) == nullptr)
     return {};
   return std::string(reinterpret_cast<const char*>(digest), length);
 }

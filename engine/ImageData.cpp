@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -114,13 +115,21 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
   if (w <= 0 || h <= 0 || w > maxPixels || h > maxPixels || w * h > maxPixels) return std::nullopt;
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
 
+  // SDL_image readies its decoders on first use, which is not safe from two threads at
+  // once; pictures are decoded on several.
+  static std::once_flag ready;
+  std::call_once(ready, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return std::nullopt;
   // The type is forced so that nothing but the two formats is ever parsed.
   SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  // A picture with an alpha channel already comes in the wanted layout: no second copy.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
   if (rgba == nullptr) return std::nullopt;
 
   std::optional<ImageData> out;
@@ -130,11 +139,16 @@ std::optional<ImageData> decodeImage(std::string_view bytes, std::int64_t maxPix
     image.width = rgba->w;
     image.height = rgba->h;
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                  src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
+    if (static_cast<std::size_t>(rgba->pitch) == row) {
+      // Copied in one go, without first zeroing the buffer.
+      image.rgba.assign(src, src + row * static_cast<std::size_t>(rgba->h));
+    } else {
+      image.rgba.resize(row * static_cast<std::size_t>(rgba->h));
+      for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), row);
+    }
     SDL_UnlockSurface(rgba);
     out = std::move(image);
   }

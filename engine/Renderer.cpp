@@ -59,6 +59,7 @@ struct Renderer::Impl {
   CanvasLayout layout;
   Rect clip;
   Rect clipSet{-1, -1, -1, -1};
+  std::vector<DrawnText>* recorded = nullptr;  // texts of the frame, when asked for
 
   void destroySoftware() {
     if (soft) SDL_DestroyRenderer(soft);
@@ -375,6 +376,7 @@ struct Renderer::Impl {
     // Drawn one to one when upright at the raster scale: the software picture is blended
     // here, without SDL's per-pixel blit.
     const LocalRect box{u0, v1 - bh, u0 + bw, v1};
+    if (recorded) record(t, o, f, raster, req.sizePx, *img, box);
     if (pixels && img->picture && f.axisAligned() && std::fabs(f.sy - raster) < 1e-3f &&
         std::fabs(f.sx - raster) < 1e-3f) {
       const Rect shown = snapped(unrotated(f, box));
@@ -388,6 +390,27 @@ struct Renderer::Impl {
     }
     applyClip(clip);
     blit(img->texture, nullptr, f, box, {1, 1, 1, c.a});
+  }
+
+  static PixelRect pixelRect(const Rect& r) { return {r.x0, r.y0, r.x1, r.y1}; }
+
+  void record(const Text& t, const GameObject& o, const PixelFrame& f, float raster, int wanted,
+              const TextImage& img, const LocalRect& glyphs) {
+    const Vec2 s = o.transform().size;
+    DrawnText d;
+    d.object = &o;
+    d.text = t.text();
+    d.canvasScale = layout.scale;
+    d.raster = raster;
+    d.wantedPx = wanted;
+    d.usedPx = img.sizePx;
+    d.lines = img.lines;
+    d.fits = img.fits;
+    d.brokeWord = img.brokeWord;
+    d.box = pixelRect(bounds(layout, f, {-s.x / 2, -s.y / 2, s.x / 2, s.y / 2}));
+    d.glyphs = pixelRect(bounds(layout, f, glyphs));
+    d.visible = pixelRect(clip);
+    recorded->push_back(std::move(d));
   }
 
   // --- the tree -------------------------------------------------------------------------
@@ -499,6 +522,7 @@ struct Renderer::Impl {
   }
 
   void drawFrame(const Scene* scene, int width, int height) {
+    if (recorded) recorded->clear();
     pixels = softwarePixels();
     if (pixels && (pixels->w != width || pixels->h != height)) pixels = nullptr;
     SDL_RenderSetClipRect(r, nullptr);
@@ -603,6 +627,10 @@ std::optional<ImageData> Renderer::readPixels(int x, int y, int w, int h) {
   // Whatever the clear colours said, a capture of the screen is opaque.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   return out;
+}
+
+void Renderer::recordTexts(std::vector<DrawnText>* into) {
+  impl_->recorded = into;
 }
 
 CanvasLayout Renderer::layout(const Scene* scene, int width, int height) {

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/ImageData.h"
 #include "engine/Math.h"
@@ -21,9 +23,38 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class Resources;
 class Log;
+
+// Whole pixels of a target, half-open, y down.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  // Whether `o` lies wholly inside, with `slack` pixels to spare on every side.
+  bool contains(const PixelRect& o, int slack = 0) const {
+    return o.x0 >= x0 - slack && o.y0 >= y0 - slack && o.x1 <= x1 + slack && o.y1 <= y1 + slack;
+  }
+};
+
+// A text as the renderer laid it out in a drawn frame: its widget, what it says, the size it
+// asked for and the size it was drawn at after wrapping and shrinking, and in pixels of the
+// target its box, its glyphs and what clipping (the canvas, the camera, masks) lets show.
+struct DrawnText {
+  const GameObject* object = nullptr;  // valid while its scene lives
+  std::string text;
+  float canvasScale = 1;   // pixels per canvas unit of the canvas it is drawn on
+  float raster = 1;        // pixels per canvas unit it was laid out at (its own scale too)
+  int wantedPx = 0;        // font size asked for, in pixels
+  int usedPx = 0;          // font size drawn, in pixels
+  int lines = 0;           // lines laid out
+  bool fits = true;        // every line inside the box (false: even half the size overflows)
+  bool brokeWord = false;  // a word was broken between characters to fit
+  PixelRect box;           // the widget's rect
+  PixelRect glyphs;        // where the laid-out text is drawn
+  PixelRect visible;       // what clipping lets show of the frame around it
+};
 
 // Where the canvas lands in a target: its centre in pixels and pixels per canvas unit.
 struct CanvasLayout {
@@ -61,6 +92,10 @@ class Renderer {
   // Pixels of what the current target holds (the last frame drawn, before it was
   // presented); a region from the top left, clipped to the target; -1 sizes take the rest.
   std::optional<ImageData> readPixels(int x = 0, int y = 0, int w = -1, int h = -1);
+
+  // While `into` is set, every frame drawn replaces its contents with the texts it drew, in
+  // drawing order (measuring whether the texts of a screen fit); null stops recording.
+  void recordTexts(std::vector<DrawnText>* into);
 
   // Where the main camera puts the canvas in a target of that size (pointer mapping).
   static CanvasLayout layout(const Scene* scene, int width, int height);

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -157,6 +159,32 @@ SpritePtr FileResources::sprite(const std::string& name) {
   if (sprites_.size() > 4 * kRecentSprites)
     std::erase_if(sprites_, [](const auto& entry) { return entry.second.expired(); });
   return loaded;
+}
+
+std::vector<SpritePtr> FileResources::sprites(const std::vector<std::string>& names) {
+  std::vector<std::string> wanted;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& name : names) {
+      if (missing_.count(name) || std::find(wanted.begin(), wanted.end(), name) != wanted.end())
+        continue;
+      if (const auto it = sprites_.find(name); it != sprites_.end() && !it->second.expired())
+        continue;
+      wanted.push_back(name);
+    }
+  }
+  std::vector<SpritePtr> ready(wanted.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < wanted.size(); i = next++) ready[i] = sprite(wanted[i]);
+  };
+  const std::size_t threads =
+      std::min<std::size_t>({4, wanted.size(), std::max(1u, std::thread::hardware_concurrency())});
+  std::vector<std::thread> helpers;
+  for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  return ready;
 }
 
 void FileResources::keepRecent(const SpritePtr& sprite) {

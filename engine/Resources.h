@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/ImageData.h"
 
@@ -41,6 +42,13 @@ class Resources {
   virtual std::optional<std::string> text(const std::string& name) = 0;
   // A picture (name + ".png" or ".jpg"), decoded and cached; null when absent or undecodable.
   virtual SpritePtr sprite(const std::string& name) = 0;
+  // Readies the pictures of `names` at once (a scene's), and holds them while the result
+  // lives: a later sprite() of any of them is then a look-up. Those not ready are simply
+  // loaded by sprite() as usual. By default nothing is done ahead.
+  virtual std::vector<SpritePtr> sprites(const std::vector<std::string>& names) {
+    (void)names;
+    return {};
+  }
   // A sound (name + ".wav" or ".ogg"); null when absent.
   virtual SoundPtr sound(const std::string& name) = 0;
   // A scene or template file ("scenes/<name>.json", then "templates/<name>.json").
@@ -56,6 +64,8 @@ class FileResources : public Resources {
   FileResources(std::filesystem::path root, Log& log);
   std::optional<std::string> text(const std::string& name) override;
   SpritePtr sprite(const std::string& name) override;
+  // Decodes the pictures not yet loaded side by side, on up to four threads.
+  std::vector<SpritePtr> sprites(const std::vector<std::string>& names) override;
   SoundPtr sound(const std::string& name) override;
   std::optional<std::string> sceneFile(const std::string& name) override;
   // The folder's own fonts/<name>.ttf first, then the system's font of that name.

@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/NullBinder.h"
 #include "engine/SceneFields.h"
 
 namespace engine {
@@ -50,6 +51,9 @@ class Builder : public BuildSite {
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) fail("", "objects", "expected an array of objects");
     objects(*it, holder_, 0);
+    // Every picture the fields name is decoded first, several at a time, and held until
+    // the fields are bound: binding then finds each one ready.
+    const std::vector<SpritePtr> pictures = resources_.sprites(spriteNames());
     for (Pending& p : pending_) bind(p);
   }
 
@@ -163,6 +167,40 @@ class Builder : public BuildSite {
       }
     }
     if (auto it = spec.find("children"); it != spec.end()) objects(*it, o, depth + 1);
+  }
+
+  // The names that the sprite fields of the pending components give, in file order. A
+  // value of the wrong type is left for the binding to refuse.
+  std::vector<std::string> spriteNames() {
+    class Collector : public NullBinder {
+     public:
+      Collector(const json& spec, std::vector<std::string>& out) : spec_(spec), out_(out) {}
+      using NullBinder::field;
+      void field(const char* n, SpritePtr&) override {
+        if (auto it = spec_.find(n); it != spec_.end()) add(*it);
+      }
+      void field(const char* n, std::vector<SpritePtr>&) override {
+        if (auto it = spec_.find(n); it != spec_.end() && it->is_array())
+          for (const json& e : *it) add(e);
+      }
+
+     private:
+      void add(const json& j) {
+        if (j.is_string()) out_.push_back(j.get<std::string>());
+      }
+      const json& spec_;
+      std::vector<std::string>& out_;
+    };
+    std::vector<std::string> names;
+    for (Pending& p : pending_) {
+      Collector collect(*p.spec, names);
+      try {
+        p.component->fields(collect);
+      } catch (const std::exception&) {
+        // The binding calls the same fields again and reports what went wrong.
+      }
+    }
+    return names;
   }
 
   void bind(Pending& p) {

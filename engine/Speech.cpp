@@ -21,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/DynamicLibrary.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -63,18 +64,33 @@ struct Library {
   int rate = 0;  // 0: the library could not start
   std::vector<Voice> voices;
   std::string currentVoice;  // identifier last set, so a voice is loaded only on a change
+  // espeak-ng's functions, bound when speech first starts (the library is opened then).
+  decltype(&::espeak_SetVoiceByName) setVoiceByName = nullptr;
+  decltype(&::espeak_Synth) synth = nullptr;
 
   void start(Log& log) {
     std::call_once(started, [&] {
       std::lock_guard lock(mutex);
-      int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+      DynamicLibrary espeak("libespeak-ng.so.1");
+      decltype(&::espeak_Initialize) initialize = nullptr;
+      decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
+      decltype(&::espeak_ListVoices) listVoices = nullptr;
+      if (!espeak.bind(initialize, "espeak_Initialize") ||
+          !espeak.bind(setSynthCallback, "espeak_SetSynthCallback") ||
+          !espeak.bind(listVoices, "espeak_ListVoices") ||
+          !espeak.bind(setVoiceByName, "espeak_SetVoiceByName") ||
+          !espeak.bind(synth, "espeak_Synth")) {
+        log.error("speech: espeak-ng is missing (" + espeak.error() + "); the game stays silent");
+        return;
+      }
+      int r = initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
       if (r <= 0) {
         log.error("speech: espeak-ng could not start (no voice data); the game stays silent");
         return;
       }
       rate = r;
-      espeak_SetSynthCallback(onSamples);
-      const espeak_VOICE** list = espeak_ListVoices(nullptr);
+      setSynthCallback(onSamples);
+      const espeak_VOICE** list = listVoices(nullptr);
       for (int i = 0; list && list[i]; ++i) {
         Voice v;
         v.name = list[i]->name ? list[i]->name : "";
@@ -175,7 +191,7 @@ struct EspeakSpeech::Impl {
                " voice; speaking with the nearest one, " + v->name + " (" + v->identifier + ")" +
                (how == 2 ? ", since none of its language exists" : ""));
     if (lib.currentVoice != v->identifier) {
-      if (espeak_SetVoiceByName(v->identifier.c_str()) != EE_OK) {
+      if (lib.setVoiceByName(v->identifier.c_str()) != EE_OK) {
         log.warn("speech: voice " + v->identifier + " could not be loaded");
         return false;
       }
@@ -185,8 +201,8 @@ struct EspeakSpeech::Impl {
   }
 
   void synth(const std::string& text, SynthTarget& target) {
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                 &target);
+    library().synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                    &target);
   }
 
   void openDevice(int rate) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/PixelOps.h"
@@ -148,11 +147,16 @@ TTF_Font* TextCache::font(const std::filesystem::path& file, int size) {
   // file would seek and read for each glyph.
   auto [data, loaded] = fontData_.try_emplace(file.string());
   if (loaded) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    data->second = bytes.str();
-    if (!in || data->second.empty()) log_.error("Text: cannot read the font " + file.string());
+    // Straight into its buffer, at its size: a font is most of a megabyte.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0) {
+      data->second.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      in.read(data->second.data(), size);
+      if (!in) data->second.clear();
+    }
+    if (data->second.empty()) log_.error("Text: cannot read the font " + file.string());
   }
   if (data->second.empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
@@ -218,13 +222,17 @@ bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* rende
   // cannot keep it whole.
   std::vector<std::string> lines;
   int size = 0;
+  bool fitted = true, broken = false;
   if (fits(full, true, lines)) {
     size = full;
   } else {
     size = largestFitting(true);
     if (size == 0) size = largestFitting(false);
-    if (size == 0) size = half;
-    fits(size, false, lines);
+    if (size == 0) {
+      size = half;
+      fitted = false;
+    }
+    if (TTF_Font* f = font(r.font, size)) lines = layoutLines(f, r.text, wrapWidth, &broken);
   }
   TTF_Font* f = font(r.font, size);
   if (!f) return false;
@@ -254,6 +262,8 @@ bool TextCache::render(const TextRequest& r, TextImage& out, SDL_Renderer* rende
   out.texture = texture;
   out.sizePx = size;
   out.lines = static_cast<int>(lines.size());
+  out.fits = fitted;
+  out.brokeWord = broken;
   return true;
 }
 

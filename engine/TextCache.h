@@ -51,6 +51,10 @@ struct TextImage {
   int height = 0;
   int sizePx = 0;  // size actually used after shrinking
   int lines = 0;   // number of lines laid out
+  // Every line inside the box at sizePx; false when even half the size overflows it.
+  bool fits = true;
+  // A word was broken between characters to keep it inside the box.
+  bool brokeWord = false;
   // The same glyphs premultiplied, for a software renderer that blends them itself.
   std::shared_ptr<const render::Picture> picture;
 };

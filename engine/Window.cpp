@@ -128,18 +128,6 @@ bool Window::open(const WindowOptions& options) {
     logLine(engine_, LogLevel::Info,
             std::string("Window: drawing with the ") + info.name + " renderer");
 
-  if (ctx.resources) {
-    if (SpritePtr icon = ctx.resources->sprite("ic_launcher"); icon && !icon->image.empty()) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-          const_cast<std::uint8_t*>(icon->image.rgba.data()), icon->width(), icon->height(), 32,
-          icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
-      if (s) {
-        SDL_SetWindowIcon(window_, s);
-        SDL_FreeSurface(s);
-      }
-    }
-  }
-
   renderer_.attach(target_);
   screen_ = std::make_unique<WindowScreen>(target_, renderer_, engine_);
   previousScreen_ = ctx.screen;
@@ -151,6 +139,22 @@ bool Window::open(const WindowOptions& options) {
   if (!options.startScene.empty() && !engine_.loadSceneNow(options.startScene))
     logLine(engine_, LogLevel::Error, "Window: the scene " + options.startScene + " did not load");
   return true;
+}
+
+// The launcher's picture for the window, set once the first frame is up: the window
+// manager shows it only beside a mapped window, and decoding it is no part of that frame.
+void Window::setIcon() {
+  Context& ctx = engine_.ctx();
+  if (!window_ || !ctx.resources) return;
+  if (SpritePtr icon = ctx.resources->sprite("ic_launcher"); icon && !icon->image.empty()) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon->image.rgba.data()), icon->width(), icon->height(), 32,
+        icon->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+      SDL_SetWindowIcon(window_, s);
+      SDL_FreeSurface(s);
+    }
+  }
 }
 
 std::string Window::keyName(int keycode, int scancode) {
@@ -302,10 +306,12 @@ void Window::tick(double t) {
   if (forceDraw_ || engine_.needsRedraw()) {
     if (renderer_.draw(engine_.scene())) {
       SDL_RenderPresent(target_);
-      if (++stats_.draws == 1)
+      if (++stats_.draws == 1) {
         logLine(engine_, LogLevel::Info,
                 "Window: first frame shown " + std::to_string(millisSinceProcessStart()) +
                     " ms after start (at monotonic " + std::to_string(monotonicNanos()) + " ns)");
+        setIcon();
+      }
       drew = true;
     }
     engine_.clearRedraw();

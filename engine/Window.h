@@ -56,8 +56,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Opens the window (title: the product name; icon: the sprite "ic_launcher" when present)
-  // and makes it the engine's screen. False, with a log line, when there is no display.
+  // Opens the window (title: the product name; icon: the sprite "ic_launcher" when present,
+  // set once the first frame is shown) and makes it the engine's screen. False, with a log line,
+  // when there is no display.
   bool open(const WindowOptions& options = {});
   // Runs the loop until the game quits or the window is closed; the process exit code.
   int run();
@@ -73,6 +74,7 @@ class Window {
 
  private:
   void tick(double now);
+  void setIcon();
   bool busy();
   double now() const;
 

@@ -9,14 +9,58 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/DynamicLibrary.h"
+
 namespace engine {
 
 namespace {
 
-// libxml2 is thread-safe once initialised, and the initialisation itself is not.
-void initOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+// The functions of libxml2 used here, bound on the first parse (libxml2 is opened then, not
+// at start). libxml2 is thread-safe once initialised, and the initialisation itself is not:
+// it runs once, inside the thread-safe set-up of this table.
+struct LibXml {
+  decltype(&::xmlNewParserCtxt) newParserCtxt = nullptr;
+  decltype(&::xmlCtxtReadMemory) ctxtReadMemory = nullptr;
+  decltype(&::xmlCtxtGetLastError) ctxtGetLastError = nullptr;
+  decltype(&::xmlFreeParserCtxt) freeParserCtxt = nullptr;
+  decltype(&::xmlFreeDoc) freeDoc = nullptr;
+  decltype(&::xmlDocGetRootElement) docGetRootElement = nullptr;
+  decltype(&::xmlXPathNewContext) xpathNewContext = nullptr;
+  decltype(&::xmlXPathRegisterNs) xpathRegisterNs = nullptr;
+  decltype(&::xmlXPathEvalExpression) xpathEvalExpression = nullptr;
+  decltype(&::xmlXPathCastToString) xpathCastToString = nullptr;
+  decltype(&::xmlXPathFreeObject) xpathFreeObject = nullptr;
+  decltype(&::xmlXPathFreeContext) xpathFreeContext = nullptr;
+  xmlFreeFunc* freeText = nullptr;  // the library's own xmlFree
+  bool ok = false;
+  std::string error;
+};
+
+const LibXml& xml() {
+  static const LibXml api = [] {
+    LibXml x;
+    DynamicLibrary lib("libxml2.so.2");
+    decltype(&::xmlInitParser) initParser = nullptr;
+    x.ok = lib.bind(initParser, "xmlInitParser") && lib.bind(x.newParserCtxt, "xmlNewParserCtxt") &&
+           lib.bind(x.ctxtReadMemory, "xmlCtxtReadMemory") &&
+           lib.bind(x.ctxtGetLastError, "xmlCtxtGetLastError") &&
+           lib.bind(x.freeParserCtxt, "xmlFreeParserCtxt") && lib.bind(x.freeDoc, "xmlFreeDoc") &&
+           lib.bind(x.docGetRootElement, "xmlDocGetRootElement") &&
+           lib.bind(x.xpathNewContext, "xmlXPathNewContext") &&
+           lib.bind(x.xpathRegisterNs, "xmlXPathRegisterNs") &&
+           lib.bind(x.xpathEvalExpression, "xmlXPathEvalExpression") &&
+           lib.bind(x.xpathCastToString, "xmlXPathCastToString") &&
+           lib.bind(x.xpathFreeObject, "xmlXPathFreeObject") &&
+           lib.bind(x.xpathFreeContext, "xmlXPathFreeContext");
+    x.freeText = static_cast<xmlFreeFunc*>(lib.symbol("xmlFree"));
+    x.ok = x.ok && x.freeText != nullptr && *x.freeText != nullptr;
+    if (x.ok)
+      initParser();
+    else
+      x.error = "the XML library is missing: " + lib.error();
+    return x;
+  }();
+  return api;
 }
 
 xmlDocPtr doc(void* p) {
@@ -78,62 +122,64 @@ std::unique_ptr<Xml> Xml::parse(std::string_view text, std::string* error, std::
   if (text.find("<!DOCTYPE") != std::string_view::npos)
     return fail("document type declarations are not accepted");
 
-  initOnce();
-  xmlParserCtxtPtr parser = xmlNewParserCtxt();
+  const LibXml& api = xml();
+  if (!api.ok) return fail(api.error);
+  xmlParserCtxtPtr parser = api.newParserCtxt();
   if (!parser) return fail("out of memory");
   // No XML_PARSE_NOENT (entities stay unexpanded), no DTD loading or attribute defaults,
   // no network, and no error printing: the caller gets the reason.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  xmlDocPtr document = xmlCtxtReadMemory(parser, text.data(), static_cast<int>(text.size()),
-                                         nullptr, nullptr, options);
+  xmlDocPtr document = api.ctxtReadMemory(parser, text.data(), static_cast<int>(text.size()),
+                                          nullptr, nullptr, options);
   if (!document) {
-    const xmlError* last = xmlCtxtGetLastError(parser);
+    const xmlError* last = api.ctxtGetLastError(parser);
     std::string why = last && last->message ? last->message : "not well-formed";
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     if (last) why = "line " + std::to_string(last->line) + ": " + why;
-    xmlFreeParserCtxt(parser);
+    api.freeParserCtxt(parser);
     return fail(why);
   }
-  xmlFreeParserCtxt(parser);
+  api.freeParserCtxt(parser);
   if (document->intSubset || document->extSubset) {
-    xmlFreeDoc(document);
+    api.freeDoc(document);
     return fail("document type declarations are not accepted");
   }
-  if (!xmlDocGetRootElement(document)) {
-    xmlFreeDoc(document);
+  if (!api.docGetRootElement(document)) {
+    api.freeDoc(document);
     return fail("no root element");
   }
   return std::unique_ptr<Xml>(new Xml(document));
 }
 
 Xml::~Xml() {
-  xmlFreeDoc(doc(document_));
+  xml().freeDoc(doc(document_));
 }
 
 std::string Xml::rootName() const {
-  const xmlNode* root = xmlDocGetRootElement(doc(document_));
+  const xmlNode* root = xml().docGetRootElement(doc(document_));
   return root ? fromXml(root->name) : std::string();
 }
 
 std::optional<std::vector<std::string>> Xml::select(const std::string& xpath,
                                                     const std::vector<XmlNamespace>& namespaces,
                                                     std::size_t limit) const {
-  xmlXPathContextPtr context = xmlXPathNewContext(doc(document_));
+  const LibXml& api = xml();
+  xmlXPathContextPtr context = api.xpathNewContext(doc(document_));
   if (!context) return std::nullopt;
   // A bad expression is the caller's bug, reported by the result; nothing is printed.
   context->error = [](void*, auto*) {};
-  context->node = xmlDocGetRootElement(doc(document_));
+  context->node = api.docGetRootElement(doc(document_));
   for (const XmlNamespace& ns : namespaces) {
-    if (xmlXPathRegisterNs(context, reinterpret_cast<const xmlChar*>(ns.prefix.c_str()),
-                           reinterpret_cast<const xmlChar*>(ns.uri.c_str())) != 0) {
-      xmlXPathFreeContext(context);
+    if (api.xpathRegisterNs(context, reinterpret_cast<const xmlChar*>(ns.prefix.c_str()),
+                            reinterpret_cast<const xmlChar*>(ns.uri.c_str())) != 0) {
+      api.xpathFreeContext(context);
       return std::nullopt;
     }
   }
   xmlXPathObjectPtr result =
-      xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), context);
+      api.xpathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), context);
   if (!result) {
-    xmlXPathFreeContext(context);
+    api.xpathFreeContext(context);
     return std::nullopt;
   }
   std::vector<std::string> values;
@@ -143,12 +189,12 @@ std::optional<std::vector<std::string>> Xml::select(const std::string& xpath,
     for (int i = 0; i < count && values.size() < limit; ++i)
       values.push_back(textValue(nodes->nodeTab[i]));
   } else if (limit > 0) {
-    xmlChar* text = xmlXPathCastToString(result);
+    xmlChar* text = api.xpathCastToString(result);
     values.push_back(fromXml(text));
-    xmlFree(text);
+    (*api.freeText)(text);
   }
-  xmlXPathFreeObject(result);
-  xmlXPathFreeContext(context);
+  api.xpathFreeObject(result);
+  api.xpathFreeContext(context);
   return values;
 }
 

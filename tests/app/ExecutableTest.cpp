@@ -47,6 +47,17 @@ TEST_F(ExecutableTest, PrintsItsVersion) {
   EXPECT_THAT(r.out, ::testing::StartsWith("valomir " + engine::AppInfo().version + "\n"));
 }
 
+// The network, XML, signing, speech and sound libraries are opened on first use: linked,
+// they would be loaded and relocated at every start before the first frame.
+TEST_F(ExecutableTest, StartsWithoutTheLibrariesOpenedOnUse) {
+  auto r = testing::runProcess("/usr/bin/ldd", {VALOMIR_EXECUTABLE}, "", tmp_.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("libSDL2-2.0.so")) << "ldd listed nothing of the game";
+  for (const char* lib :
+       {"libcurl", "libxml2", "libcrypto", "libssl", "libespeak-ng", "libSDL2_mixer"})
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr(lib))) << lib << " is linked again";
+}
+
 TEST_F(ExecutableTest, BadCommandLinesExitWithTwo) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--bogus"}, {"--data-dir"}, {"--seed", "x"}, {"extra"}}) {

@@ -115,6 +115,9 @@ TEST(LiveGameOneTest, AGameLeftWhileItsDrawRunsNeverOverlapsTheNextGame) {
   ASSERT_TRUE(game.started());
   game.advance(0.2);
   EXPECT_TRUE(game.active("loading"));
+  // The draw's request has reached the stand-in (the first request also opens the network
+  // library, which takes a moment of its own).
+  ASSERT_TRUE(game.waitFor([&] { return standIn.stats()["searches"].get<long>() >= 1; }));
   // Leave and come back at once: the old draw is still waiting for its slow answer.
   game.ok({{"cmd", "load"}, {"scene", "MainScene"}});
   game.advance(0.1);

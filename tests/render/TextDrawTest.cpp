@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/TextCache.h"
@@ -266,6 +269,58 @@ TEST(TextCacheFonts, ManySizesKeepABoundedSetOfFontsOpen) {
   cache.clear();
   SDL_DestroyRenderer(target);
   SDL_FreeSurface(surface);
+}
+
+// What the renderer reports of each text it lays out, against what it draws: the sizes, a
+// text too big even at half size, a word broken between letters, and clipping by a mask and
+// by the canvas edge.
+TEST_F(RenderTest, TheLayoutOfEachDrawnTextIsReportedAsDrawn) {
+  struct Case {
+    const char* what;
+    std::string objects;
+    int used;  // expected size in pixels; 0: smaller than asked
+    bool fits, brokeWord, clipped;
+  };
+  const std::string masked =
+      "[{\"name\": \"M\", \"size\": [200, 200], \"components\": [{\"type\": \"Image\", "
+      "\"color\": \"#000000\", \"mask\": true}], \"children\": " +
+      textObject("Hello world", 400, 100) + "}]";
+  const Case cases[] = {
+      {"room to spare", textObject("Hello", 400, 100), 40, true, false, false},
+      {"shrunk to fit", textObject(kLong, 600, 120), 0, true, false, false},
+      {"too big even at half size", textObject(kLong, 300, 60), 20, false, false, false},
+      {"a word broken", textObject("Supercalifragilistic", 120, 600), 40, true, true, false},
+      {"cut by a mask", masked, 40, true, false, true},
+      {"past the canvas edge", textObject("Hello world", 400, 100, "", 300, 0), 40, true, false,
+       true},
+  };
+  std::vector<engine::DrawnText> drawn;
+  renderer->recordTexts(&drawn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadObjects(c.objects);
+    const Box box = changedBox(draw(), kBlack);
+    ASSERT_EQ(drawn.size(), 1u) << errors();
+    const engine::DrawnText& t = drawn.front();
+    EXPECT_EQ(t.object->name(), "T");
+    EXPECT_EQ(t.wantedPx, 40);
+    if (c.used)
+      EXPECT_EQ(t.usedPx, c.used);
+    else
+      EXPECT_LT(t.usedPx, 40);
+    EXPECT_EQ(t.fits, c.fits);
+    EXPECT_EQ(t.brokeWord, c.brokeWord);
+    EXPECT_EQ(t.box.contains(t.glyphs, 1), c.fits);
+    EXPECT_EQ(!t.visible.contains(t.glyphs), c.clipped);
+    // What was drawn lies within the reported glyphs and what clipping lets show.
+    ASSERT_FALSE(box.empty());
+    const engine::PixelRect ink{box.x0, box.y0, box.x1, box.y1};
+    EXPECT_TRUE(t.glyphs.contains(ink, 1));
+    EXPECT_TRUE(t.visible.contains(ink));
+  }
+  renderer->recordTexts(nullptr);
+  draw();
+  EXPECT_EQ(drawn.size(), 1u) << "recording stopped";
 }
 
 }  // namespace

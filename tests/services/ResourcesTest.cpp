@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,36 @@ TEST_F(AssetsFolder, SpritesAreDecodedCachedAndShared) {
     threads.emplace_back([&, i] { seen[i] = res.sprite("images/en/7_lipstick"); });
   for (auto& t : threads) t.join();
   for (const auto& s : seen) EXPECT_EQ(s, viaAlias);
+}
+
+// A scene's pictures are decoded side by side before its fields are bound; each is then the
+// very picture that sprite() gives, and a broken one is reported once, as one at a time.
+TEST_F(AssetsFolder, AScenesPicturesAreReadiedTogether) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) {
+    names.push_back("images/p" + std::to_string(i));
+    put(names.back() + ".png", engine::encodePng(solid(i, 13 - i)));
+  }
+  names.insert(names.end(), {"images/p3", "images/absent", "images/broken", "images/broken"});
+  engine::FileResources res(root_, log_);
+  log_.takeRecent();
+  const auto held = res.sprite("images/p1");
+  const std::vector<engine::SpritePtr> ready = res.sprites(names);
+  EXPECT_EQ(ready.size(), 13u) << "each missing picture once, none already loaded";
+  for (int i = 1; i <= 12; ++i) {
+    const auto s = res.sprite("images/p" + std::to_string(i));
+    ASSERT_TRUE(s) << i;
+    EXPECT_EQ(s->width(), i);
+    EXPECT_EQ(s->height(), 13 - i);
+    if (i > 1) {
+      EXPECT_NE(std::find(ready.begin(), ready.end(), s), ready.end()) << i;
+    }
+  }
+  EXPECT_EQ(res.sprite("images/p1"), held);
+  EXPECT_EQ(res.sprite("images/absent"), nullptr);
+  EXPECT_EQ(res.sprite("images/broken"), nullptr);
+  EXPECT_EQ(log_.takeRecent(),
+            std::vector<std::string>{"WARN resources: picture images/broken cannot be decoded"});
 }
 
 TEST_F(AssetsFolder, SoundsScenesAndFonts) {
