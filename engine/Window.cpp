@@ -290,10 +290,12 @@ bool Window::busy() {
   bool any = false;
   engine_.forEachComponent([&](Component& c) {
     if (any || !c.isActiveAndEnabled()) return;
-    if (c.routineCount() > 0)
+    if (c.routineCount() > 0) {
       any = true;
-    else if (auto* a = dynamic_cast<Animation*>(&c); a && a->isPlaying())
-      any = true;
+      return;
+    }
+    const auto* a = dynamic_cast<const Animation*>(&c);
+    any = a && a->isPlaying();
   });
   return any;
 }
