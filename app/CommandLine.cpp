@@ -70,8 +70,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     bool valued = false;
     for (const char* v : kValued) valued = valued || name == v;
     if (!valued) {
-      error = args[i].rfind("-", 0) == 0 ? "unknown option " + args[i]
-                                         : "unexpected argument " + args[i];
+      error =
+          args[i].starts_with('-') ? "unknown option " + args[i] : "unexpected argument " + args[i];
       return std::nullopt;
     }
     std::string value;

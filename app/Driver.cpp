@@ -350,7 +350,7 @@ Answer Driver::cmdField(const json& req) {
   std::optional<json> value = engine::fieldToJson(*found, *field);
   if (!value) return fail(*type + " has no field " + *field);
   cleanFloats(*value);
-  return {{"ok", true}, {"value", Answer(std::move(*value))}};
+  return {{"ok", true}, {"value", Answer(*value)}};
 }
 
 Answer Driver::cmdPref(const json& req) {

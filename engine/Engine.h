@@ -122,9 +122,11 @@ class Engine {
   void switchTo(std::unique_ptr<Scene> next);
   // The phases of a frame (EngineFrame.cpp).
   void runStarts();
-  void runFixedSteps(double seconds);
+  // The number of fixed steps run.
+  int runFixedSteps(double seconds);
   void runUpdates(float seconds);
-  void runRoutines();
+  // The number of routines resumed.
+  int runRoutines();
   // Delayed actions, destroys, then the scene switch (EngineDestroy.cpp).
   void endOfFrame();
   void flushDestroys();

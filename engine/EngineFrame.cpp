@@ -23,16 +23,23 @@ void Engine::frame(double seconds) {
   GameClock& clock = *ctx_.gameClock;
   clock.advance(seconds);
   clock.countFrame();
+  int steps = 0, resumed = 0;
   if (scene_) {
     runStarts();
-    runFixedSteps(seconds);
+    steps = runFixedSteps(seconds);
     runUpdates(static_cast<float>(seconds));
-    runRoutines();
+    resumed = runRoutines();
   }
   endOfFrame();
   if (scene_) {
     m.focus.afterFrame();
     trackLayout();
+    // The window may sleep only after a frame that ran a fixed step and in which nothing
+    // changed and no routine went on: a frame shorter than a step runs none, and a routine
+    // that ends may have just set off a glide that the next steps move. Movers in update()
+    // ask for frames themselves.
+    const bool settled = steps > 0 && resumed == 0 && !needsRedraw();
+    if (!settled) keepAwake_ = true;
   }
   // Writes the disk refused are tried again on their timer, from the main thread.
   if (ctx_.prefs) ctx_.prefs->retryPending(ctx_.gameClock->time());
@@ -56,7 +63,7 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runFixedSteps(double seconds) {
+int Engine::runFixedSteps(double seconds) {
   Impl& m = *impl_;
   auto& comps = m.components;
   m.accumulator += seconds;
@@ -67,8 +74,10 @@ void Engine::runFixedSteps(double seconds) {
     m.accumulator = kMaxCatchUp;
   }
   const float step = static_cast<float>(kFixedStep);
+  int steps = 0;
   while (m.accumulator >= kFixedStep - 1e-9) {
     m.accumulator -= kFixedStep;
+    ++steps;
     comps.clear();
     liveComponents(scene_->root(), comps);
     for (Component* c : comps) {
@@ -77,6 +86,7 @@ void Engine::runFixedSteps(double seconds) {
     }
   }
   if (m.accumulator < 0) m.accumulator = 0;
+  return steps;
 }
 
 void Engine::runUpdates(float seconds) {
@@ -89,20 +99,25 @@ void Engine::runUpdates(float seconds) {
   }
 }
 
-void Engine::runRoutines() {
+int Engine::runRoutines() {
+  int resumed = 0;
   auto& comps = impl_->components;
   comps.clear();
   liveComponents(scene_->root(), comps);
   for (Component* c : comps) {
     if (c->routines_.empty()) continue;
     for (auto it = c->routines_.begin(); it != c->routines_.end();) {
-      if (c->enabledCalled_ && Lifecycle::ready(*c, *it)) Lifecycle::resume(*c, *it);
+      if (c->enabledCalled_ && Lifecycle::ready(*c, *it)) {
+        Lifecycle::resume(*c, *it);
+        ++resumed;
+      }
       if (it->ended && !it->resuming)
         it = c->routines_.erase(it);
       else
         ++it;
     }
   }
+  return resumed;
 }
 
 void Engine::advance(double seconds, double frameSeconds) {

@@ -99,6 +99,7 @@ template <class T>
 requires std::derived_from<T, Component>
 void FieldBinder::field(const char* name, std::vector<T*>& value) {
   std::vector<GameObject*> objects;
+  objects.reserve(value.size());
   for (T* c : value) objects.push_back(c ? &c->gameObject() : nullptr);
   std::vector<GameObject*> before = objects;
   field(name, objects);
@@ -119,6 +120,7 @@ inline void FieldBinder::field(const char* name, Handle<GameObject>& value) {
 
 inline void FieldBinder::field(const char* name, std::vector<Handle<GameObject>>& value) {
   std::vector<GameObject*> objects;
+  objects.reserve(value.size());
   for (const auto& h : value) objects.push_back(h.get());
   field(name, objects);
   value = handlesOf(objects);
@@ -136,6 +138,7 @@ template <class T>
 requires std::derived_from<T, Component>
 void FieldBinder::field(const char* name, std::vector<Handle<T>>& value) {
   std::vector<T*> targets;
+  targets.reserve(value.size());
   for (const auto& h : value) targets.push_back(h.get());
   field(name, targets);
   value = handlesOf(targets);

@@ -223,7 +223,7 @@ fs::path FileResources::fontFile(const std::string& name) {
   // An installed game ships no fonts of its own: the system's copy of the same face
   // (a dependency of the package) serves instead.
   std::error_code ec;
-  const fs::path system = fs::path(VALOMIR_SYSTEM_FONTS_DIR) / (name + ".ttf");
+  fs::path system = fs::path(VALOMIR_SYSTEM_FONTS_DIR) / (name + ".ttf");
   if (fs::is_regular_file(system, ec)) return system;
   return {};
 }

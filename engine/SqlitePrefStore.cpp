@@ -271,7 +271,7 @@ bool moveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 // Puts the store's -wal and -shm aside (a WAL of another store); the name of the WAL's new
 // place, or empty when the folder refuses.
 std::string moveWalAside(const std::filesystem::path& file) {
-  const std::string base = freeName(file.string() + "-wal.foreign-" + nowSeconds());
+  std::string base = freeName(file.string() + "-wal.foreign-" + nowSeconds());
   std::error_code ec;
   std::filesystem::rename(file.string() + "-wal", base, ec);
   if (ec) return {};
@@ -657,7 +657,8 @@ float SqlitePrefStore::getFloat(const std::string& key, float def) {
 
 std::string SqlitePrefStore::getString(const std::string& key, const std::string& def) {
   auto entry = impl_->get(key, log_);
-  return entry && entry->type == Type::String ? std::move(entry->s) : def;
+  if (entry && entry->type == Type::String) return std::move(entry->s);
+  return def;
 }
 
 void SqlitePrefStore::setInt(const std::string& key, std::int32_t value) {

@@ -19,7 +19,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own declaration of its font type, repeated to keep its header out of ours.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine::render {
 struct Picture;

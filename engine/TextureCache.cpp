@@ -155,7 +155,7 @@ SDL_Texture* TextureCache::roundedMask(int w, int h, int rad) {
     for (int x = 0; x < std::min(rad, w); ++x) {
       const float dx = rad - (x + 0.5f), dy = rad - (y + 0.5f);
       const float cover = std::clamp(rad - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-      const Uint32 value = (static_cast<Uint32>(cover * 255 + 0.5f) << 24) | 0x00FFFFFF;
+      const Uint32 value = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | 0x00FFFFFF;
       px[y * pitch + x] = value;
       px[y * pitch + (w - 1 - x)] = value;
       px[(h - 1 - y) * pitch + x] = value;

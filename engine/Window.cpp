@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/WindowScreen.h"
+#include "engine/X11Errors.h"
 
 namespace engine {
 
@@ -107,6 +108,8 @@ bool Window::open(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+    tolerateLateWakeups();
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
@@ -288,10 +291,12 @@ bool Window::busy() {
   bool any = false;
   engine_.forEachComponent([&](Component& c) {
     if (any || !c.isActiveAndEnabled()) return;
-    if (c.routineCount() > 0)
+    if (c.routineCount() > 0) {
       any = true;
-    else if (auto* a = dynamic_cast<Animation*>(&c); a && a->isPlaying())
-      any = true;
+      return;
+    }
+    const auto* a = dynamic_cast<const Animation*>(&c);
+    any = a && a->isPlaying();
   });
   return any;
 }
@@ -316,7 +321,9 @@ void Window::tick(double t) {
     engine_.clearRedraw();
     forceDraw_ = false;
   }
-  moving_ = drew || engine_.takeKeepAwake() || engine_.pointerHeldSeconds() > 0 || busy();
+  // Taken every frame: a request left from a drawn frame would keep a later one awake.
+  const bool asked = engine_.takeKeepAwake();
+  moving_ = drew || asked || engine_.pointerHeldSeconds() > 0 || busy();
 }
 
 int Window::run() {

@@ -19,6 +19,10 @@ class GPSID {
   static std::string leaderboard_el_ms_caro();
   // Leaderboard of the two-product game (which of two costs more).
   static std::string leaderboard_dos_productos();
+  // The achievements keep the names (double underscore included) that the games service
+  // and the settings give them. Such names are reserved to the compiler in principle;
+  // GCC and Clang use none of them, and as members of GPSID they cannot clash.
+  // NOLINTBEGIN(bugprone-reserved-identifier)
   // A right answer in mode 1.
   static std::string achievement_acertar__escribir_valomir();
   // A right answer in mode 2.
@@ -31,6 +35,7 @@ class GPSID {
   static std::string achievement_finalizar__correcto_o_incorrecto();
   // A finished game of mode 4.
   static std::string achievement_finalizar__el_ms_caro();
+  // NOLINTEND(bugprone-reserved-identifier)
 
   // The leaderboard of a game mode 1..4; empty for any other mode.
   static std::string leaderboardOfMode(int mode);

@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessScreen.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Window.h"
@@ -39,6 +40,36 @@ class Countdown : public engine::Component {
   }
   bool running = true;
   float left = 10;
+};
+
+// Slides its object one unit right per fixed step, `steps` times, as a menu glide does, and
+// counts the frames the loop runs after it stopped.
+class FixedMover : public engine::Component {
+ public:
+  const char* typeName() const override { return "FixedMover"; }
+  engine::Task goAfterWait() {
+    co_await engine::wait(wait);
+    go = true;
+  }
+  void fixedUpdate(float) override {
+    if (!go || moved >= steps) return;
+    ++moved;
+    gameObject().transform().localPosition.x += 1;
+    gameObject().markDirty();
+  }
+  void update(float) override {
+    if (!go && !waiting) {
+      waiting = true;
+      startRoutine(goAfterWait());
+    }
+    framesStill += go && moved >= steps;
+  }
+  float wait = 0;  // seconds before it sets off (set by a routine, as the menu's glide is)
+  bool go = true;
+  bool waiting = false;
+  int steps = 40;
+  int moved = 0;
+  int framesStill = 0;
 };
 
 struct KeyCase {
@@ -79,6 +110,12 @@ class WindowTest : public RenderTest {
   void SetUp() override {
     engine->registry().add<KeyRecorder>();
     engine->registry().add<Countdown>();
+    engine->registry().add<FixedMover>();
+    openWindow();
+  }
+  // A new window (a closed one's loop does not run again).
+  void openWindow() {
+    window.reset();
     window = std::make_unique<engine::Window>(*engine, *renderer);
     engine::WindowOptions options;
     options.width = 450;
@@ -143,7 +180,13 @@ class WindowTest : public RenderTest {
         nullptr);
     ASSERT_NE(timer, 0) << SDL_GetError();
     EXPECT_EQ(window->run(), 0);
+    // A loop that ended early leaves its quit to come: it must not end another test's loop.
+    SDL_RemoveTimer(timer);
+    SDL_FlushEvent(SDL_QUIT);
   }
+
+  // Runs the loop over a FixedMover that sets off after `wait` seconds.
+  void glidesToItsEnd(float wait);
 
   std::unique_ptr<engine::Window> window;
   int clicks = 0;
@@ -227,6 +270,29 @@ TEST_F(WindowTest, ACountdownKeepsTheLoopAtFrameRateOnlyWhileItRuns) {
   const auto before = window->stats().frames;
   runFor(0.5);
   EXPECT_LE(window->stats().frames - before, 4u);
+}
+
+// 40 steps are 0.8 s of game time; frames shorter than a step run none, and neither such a
+// frame nor the end of the routine that set the glide off may put the loop to sleep.
+void WindowTest::glidesToItsEnd(float wait) {
+  loadObjects(R"([{"name": "M", "size": [100, 100],
+                   "components": [{"type": "Image", "color": "#FF0000"}, {"type": "FixedMover"}]}])");
+  auto* mover = obj("M").getComponent<FixedMover>();
+  mover->wait = wait;
+  mover->go = wait == 0;
+  runFor(2.0);
+  EXPECT_EQ(mover->moved, 40);
+  EXPECT_EQ(obj("M").transform().localPosition.x, 40.0f);
+  // Once still, the loop sleeps again (awake, it would run some 60 more frames).
+  EXPECT_LE(mover->framesStill, 4);
+}
+
+TEST_F(WindowTest, WhatMovesInFixedStepsKeepsTheLoopAwakeUntilItStops) {
+  glidesToItsEnd(0);
+}
+
+TEST_F(WindowTest, AGlideSetOffByARoutineRunsToItsEnd) {
+  glidesToItsEnd(0.3f);  // as the menu's glide starts after its delay
 }
 
 TEST_F(WindowTest, AnimationRunsAtFrameRateAndIsDrawn) {
