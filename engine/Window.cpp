@@ -19,7 +19,9 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/WindowScreen.h"
+#ifndef __EMSCRIPTEN__  // a page has no X server
 #include "engine/X11Errors.h"
+#endif
 
 namespace engine {
 
@@ -108,8 +110,10 @@ bool Window::open(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
+#ifndef __EMSCRIPTEN__
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
     tolerateLateWakeups();
+#endif
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
