@@ -63,6 +63,18 @@ long long monotonicNanos() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+#ifdef __EMSCRIPTEN__
+bool onX11() {
+  return false;
+}
+void tolerateLateWakeups() {}  // a page has no X server
+#else
+bool onX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string(driver) == "x11";
+}
+#endif
+
 }  // namespace
 
 Window::Window(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {}
@@ -75,6 +87,8 @@ Window::~Window() {
     renderer_.attach(nullptr);
     SDL_DestroyRenderer(target_);
   }
+  // The late wake-up's error is read when the video system closes its connections.
+  if (window_ && onX11()) tolerateLateWakeups();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -110,10 +124,6 @@ bool Window::open(const WindowOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, Screen::kMinWidth, Screen::kMinHeight);
-#ifndef __EMSCRIPTEN__
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
-    tolerateLateWakeups();
-#endif
   const char* chosen = SDL_getenv("SDL_RENDER_DRIVER");
   if (chosen && *chosen) {
     target_ = SDL_CreateRenderer(window_, -1, 0);
@@ -131,6 +141,8 @@ bool Window::open(const WindowOptions& options) {
             std::string("Window: no renderer for the window: ") + SDL_GetError());
     return false;
   }
+  // After the renderer: a GL driver tried on the way may have set its own X error handler.
+  if (onX11()) tolerateLateWakeups();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(target_, &info) == 0)
     logLine(engine_, LogLevel::Info,

@@ -26,17 +26,23 @@ bool isLateWakeupError(int errorCode, int requestCode) {
 }
 
 bool tolerateLateWakeups() {
-  static std::once_flag once;
-  static bool installed = false;
-  std::call_once(once, [] {
+  static std::mutex lock;
+  static decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
+  static bool resolved = false;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!resolved) {
+    resolved = true;
     // SDL has already opened Xlib for its X11 driver; this finds the same copy.
     DynamicLibrary xlib("libX11.so.6");
-    decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
-    if (!xlib.loaded() || !xlib.bind(setErrorHandler, "XSetErrorHandler")) return;
-    previousHandler = setErrorHandler(onXError);
-    installed = true;
-  });
-  return installed;
+    if (!xlib.loaded() || !xlib.bind(setErrorHandler, "XSetErrorHandler"))
+      setErrorHandler = nullptr;
+  }
+  if (!setErrorHandler) return false;
+  // Called again later, it puts the handler back in front if a library (a GL driver, say)
+  // replaced it meanwhile, and keeps the handler it found as the one to hand errors to.
+  const ErrorHandler before = setErrorHandler(onXError);
+  if (before != onXError) previousHandler = before;
+  return true;
 }
 
 }  // namespace engine

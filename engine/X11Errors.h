@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Installs the handler once per process; false when the process has no Xlib loaded.
+// Puts the handler in front (again, if something replaced it); false without Xlib.
 bool tolerateLateWakeups();
 
 // Whether an X error is the late wake-up's: BadWindow for a SendEvent request.
