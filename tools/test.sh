@@ -10,7 +10,15 @@ jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 tools/setup.sh test
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+# The text-fit check measures what every screen shows in every language, not memory: under
+# the sanitizers each of its cases takes about a minute, so it runs in the release build only.
+skip=-
+[ "$preset" = asan ] && skip="-*ScreenTextFit*"
+if [ "$skip" = - ]; then
+  ctest --preset "$preset" -j "$jobs"
+else
+  ctest --preset "$preset" -j "$jobs" -E ScreenTextFit
+fi
 # Then every test binary once more as one process, in shuffled order with a fixed seed:
 # ctest runs each test alone, so only this catches a test that leans on what another one
 # left behind (class-wide values, files, the current context).
@@ -21,8 +29,9 @@ echo "test: every test binary whole, shuffled (seed $seed)"
 if ! find "build/$preset" -maxdepth 1 -type f -executable -name 'test_*' -printf '%f\n' | sort |
   xargs -P "$jobs" -I{} sh -c 'cd "$1" && if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
       timeout 1200 "./$2" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 \
+      --gtest_filter="$4" \
       >"whole-runs/$2.log" 2>&1; then echo "  $2: passed"; else echo "  $2: FAILED"; exit 1; fi' \
-    sh "build/$preset" {} "$seed"; then
+    sh "build/$preset" {} "$seed" "$skip"; then
   for log in "$logs"/*.log; do
     grep -q '^\[  FAILED  \]' "$log" && { echo "--- $log"; tail -n 60 "$log"; }
   done
