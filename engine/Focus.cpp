@@ -196,12 +196,7 @@ bool Focus::keyAfter(const KeyEvent& key) {
   prune();
   if (layers_.empty()) return false;
   if (key.key == "Escape") {
-    Layer& top = layers_.back();
-    Handle<Component> owner = top.owner;
-    std::function<void()> closeIt = top.close;
-    if (closeIt) closeIt();
-    // A close that leaves the layer open (or none given) still ends the modal state.
-    if (Component* o = owner.get()) close(*o);
+    closeTopLayer();
     return true;
   }
   if (key.key == "Return" && layers_.back().kind != LayerKind::Menu) {
@@ -277,14 +272,18 @@ bool Focus::pointerDownOutside(bool insideLayer) {
   hideRing();
   prune();
   if (layers_.empty() || insideLayer) return false;
-  if (layers_.back().kind == LayerKind::Menu) {
-    Layer& top = layers_.back();
-    Handle<Component> owner = top.owner;
-    std::function<void()> closeIt = top.close;
-    if (closeIt) closeIt();
-    if (Component* o = owner.get()) close(*o);
-  }
+  if (layers_.back().kind == LayerKind::Menu) closeTopLayer();
   return true;
+}
+
+void Focus::closeTopLayer() {
+  Layer& top = layers_.back();
+  // Copies: the close may change the stack.
+  Handle<Component> owner = top.owner;
+  std::function<void()> closeIt = top.close;
+  if (closeIt) closeIt();
+  // A close that leaves the layer open (or none given) still ends the modal state.
+  if (Component* o = owner.get()) close(*o);
 }
 
 // ---- the ring -------------------------------------------------------------------------

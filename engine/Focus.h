@@ -97,6 +97,8 @@ class Focus {
   bool moveTowards(float dx, float dy);
   void placeRing();
   void hideRing();
+  // Runs the top layer's close, then ends its modal state even if that close left it open.
+  void closeTopLayer();
   bool inScope(const Button& b) const;
   bool pressFocused();
   void resolvePending();
