@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "services/DialogRateUs.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/AppInfo.h"
@@ -49,6 +48,7 @@
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "services/DialogNotification.h"
+#include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
 
 extern char** environ;
@@ -119,7 +119,10 @@ inline std::filesystem::path scratchDir(const std::string& kind) {
 class NoticeServer {
  public:
   // Starts the server over `notices` (a JSON document) and the pictures in `pictures`.
-  NoticeServer(const std::filesystem::path& dir, const nlohmann::json& notices) : dir_(dir) {
+  // `extra` goes on its command line after them.
+  NoticeServer(const std::filesystem::path& dir, const nlohmann::json& notices,
+               const std::vector<std::string>& extra = {})
+      : dir_(dir) {
     std::filesystem::create_directories(dir_ / "pictures");
     setNotices(notices);
     const std::string exe = std::string(VALOMIR_BINARY_DIR) + "/notification_server";
@@ -129,6 +132,7 @@ class NoticeServer {
     std::vector<std::string> args = {exe,          "--notices",   noticesFile,
                                      "--pictures", picturesDir,   "--port",
                                      "0",          "--port-file", portFile};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
