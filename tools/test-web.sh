@@ -4,12 +4,25 @@
 # Debian's chromium, or the one CHROMIUM names), with the maker's notice server
 # (tools/notification_server, from the desktop build; built when missing) answering the
 # page's fetch. Writes docs/screenshots/web-*.png, and the figures to build/web/figures.json.
+#
+# Exit status 3: something outside the game could not be had (the build tools or Chromium
+# not installable, the Debian source packages or puppeteer-core not fetchable); the reason
+# is printed. Any other failure is the build's or the game's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh web-test
+outside() { echo "test-web: $*" >&2; exit 3; }
+tools/setup.sh web-test || outside "Chromium and the build tools could not be installed (tools/setup.sh web-test)"
 tools/web.sh
-command -v npm >/dev/null || { echo "test-web: npm is needed for puppeteer-core" >&2; exit 1; }
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+command -v npm >/dev/null || outside "npm is needed for puppeteer-core"
+fetched=""
+for try in 1 2 3; do
+  if (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent); then
+    fetched=yes
+    break
+  fi
+  [ "$try" -lt 3 ] && sleep $((try * 10))
+done
+[ -n "$fetched" ] || outside "puppeteer-core could not be installed from npm (npm ci in tests/web)"
 
 notices_server=build/release/notification_server
 if [ ! -x "$notices_server" ]; then
