@@ -345,8 +345,9 @@ double visibleEdgeShare(const engine::ImageData& img, const PixelBox& b) {
 // In high contrast a player can see where every white button is: the number keys and the
 // price buttons have the surface colour, and sit on a background of the same white, so
 // their edge must show.
-TEST_P(Contrast, InHighContrastEveryWhiteButtonShowsItsEdge) {
-  if (!GetParam()) GTEST_SKIP() << "the default palette sets its white keys on a tinted background";
+class HighContrastEdges : public Contrast {};
+
+TEST_P(HighContrastEdges, EveryWhiteButtonShowsItsEdge) {
   struct Case {
     const char* scene;
     int mode;
@@ -395,5 +396,8 @@ TEST_P(Contrast, InHighContrastEveryWhiteButtonShowsItsEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HighContrast" : "Default"; });
+// The default palette sets its white keys on a tinted background; high contrast on white.
+INSTANTIATE_TEST_SUITE_P(Palette, HighContrastEdges, ::testing::Values(true),
+                         [](const auto&) { return "HighContrast"; });
 
 }  // namespace
