@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "engine/Button.h"
@@ -34,6 +33,7 @@
 #include "language/TextToSpeechLumor.h"
 #include "shell/HighContrast.h"
 #include "shell/LargeText.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -158,26 +158,15 @@ class Contrast : public ::testing::TestWithParam<bool> {
   }
   void TearDown() override {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
   void start(const std::string& scene, bool largeText = false,
              int gameMode = valomir::GamePref::TEMA_JOC_1_NUMBERS) {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", "en",
-         "--seed", "3", "--now", "2025-05-05T10:00", "--scene", scene},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", "en", 3, scene}, error);
+    ASSERT_TRUE(app_) << error;
     app_->prefs().setInt(HighContrast::kPrefKey, GetParam() ? 1 : 0);
     app_->prefs().setInt(valomir::LargeText::kPrefKey, largeText ? 1 : 0);
     valomir::GamePref::saveGameMode(gameMode);
