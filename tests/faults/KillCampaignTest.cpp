@@ -40,20 +40,13 @@ int envInt(const char* name, int fallback) {
 class KillCampaign : public testing::Test {
  protected:
   std::vector<std::string> args(const fs::path& data) const {
-    const char* other = std::getenv("VALOMIR_GAME_UNDER_TEST");
-    return {other && *other ? other : VALOMIR_EXECUTABLE,
-            "--headless",
-            "--drive",
-            "--data-dir",
-            data.string(),
-            "--settings",
-            (data / "none.json").string(),
-            "--lang",
-            "en",
-            "--seed",
-            "5",
-            "--now",
-            "2024-03-01T10:00"};
+    return testsupport::DriverArgs{.dataDir = data,
+                                   .seed = 5,
+                                   .now = "2024-03-01T10:00",
+                                   .settings = data / "none.json",
+                                   .sourceAssets = false,
+                                   .otherBuild = true}
+        .build();
   }
   // A run that starts, lets the start screen's gifts land and quits cleanly: the state
   // every kill starts from, copied for each one.
@@ -184,7 +177,9 @@ TEST_F(KillCampaign, ALanguageSwitchIsKeptWhereverTheGameIsKilled) {
     EXPECT_EQ(prefOf(again, "2en"), best);
     EXPECT_EQ(historyOf(again).size(), games);
     const std::string language = stringPrefOf(again, "IDIOMA");
-    if (picked) EXPECT_EQ(language, "fr");
+    if (picked) {
+      EXPECT_EQ(language, "fr");
+    }
     lost += coins != before || prefOf(again, "2en") != best || (picked && language != "fr");
     switched += picked ? 1 : 0;
     again.quitAndWait();
