@@ -221,7 +221,9 @@ TEST_F(KillCampaign, AWholeGameIsKeptAsShownWhereverTheGameIsKilled) {
         if (question == killQuestion) break;
         game.advance(1.1);
         if (question == 10) shownScore = std::stoi(game.text("textScore"));
-        if (question < 10) ASSERT_TRUE(game.tryClick("buttonNextFinish"));
+        if (question < 10) {
+          ASSERT_TRUE(game.tryClick("buttonNextFinish"));
+        }
       }
       if (killQuestion == 11) {
         ASSERT_TRUE(game.tryClick("buttonNextFinish"));
@@ -237,13 +239,18 @@ TEST_F(KillCampaign, AWholeGameIsKeptAsShownWhereverTheGameIsKilled) {
     const json history = historyOf(again);
     const bool finished = answered == 10;
     EXPECT_EQ(static_cast<int>(history.size()), games + (finished ? 1 : 0));
-    if (finished && shownScore >= 0 && history.size() > static_cast<std::size_t>(games))
+    if (finished && shownScore >= 0 && history.size() > static_cast<std::size_t>(games)) {
       EXPECT_EQ(history.back().value("score", -1), shownScore) << history.back().dump();
+    }
     const int bestNow = std::max(0, prefOf(again, "6en"));
     const int coinsNow = prefOf(again, "game_coins");
     const int wantCoins = coins + (summary && shownScore >= 2 ? 10 : 0);
-    if (summary) EXPECT_EQ(bestNow, std::max(best, shownScore));
-    if (!finished) EXPECT_EQ(bestNow, best);
+    if (summary) {
+      EXPECT_EQ(bestNow, std::max(best, shownScore));
+    }
+    if (!finished) {
+      EXPECT_EQ(bestNow, best);
+    }
     EXPECT_EQ(coinsNow, wantCoins);
     const bool keptAll = static_cast<int>(history.size()) == games + (finished ? 1 : 0) &&
                          coinsNow == wantCoins &&
@@ -351,7 +358,9 @@ TEST_F(KillCampaign, TermIntAndHangUpQuitCleanly) {
     const int status = game.signalAndWait(signal, 5);
     ASSERT_NE(status, -1) << "still running 5 s after the signal";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     DriverProcess again(args(data));
     EXPECT_EQ(prefOf(again, "game_coins"), 4321);
     again.quit();
