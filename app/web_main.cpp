@@ -132,8 +132,8 @@ extern "C" {
 // Called by the page once the IndexedDB folder has been read in.
 EMSCRIPTEN_KEEPALIVE void valomirStart() {
   if (game != nullptr) return;
-  std::vector<std::string> args = {"--data-dir", kDataDir, "--assets", "/assets", "--settings",
-                                   kSettingsFile};
+  std::vector<std::string> args = {"--data-dir", kDataDir,     "--assets",
+                                   "/assets",    "--settings", kSettingsFile};
   if (char* lang = valomirBrowserLanguage(); lang != nullptr) {
     if (std::string(lang).size() == 2) args.insert(args.end(), {"--lang", lang});
     std::free(lang);
@@ -215,26 +215,29 @@ EMSCRIPTEN_KEEPALIVE double valomirTimeFrames(int frames) {
 int main() {
   // The player's folder lives in IndexedDB; it is read in before the game opens its store.
   // The settings the page fetched meanwhile (none when it has none) are written beside it.
-  EM_ASM({
-    FS.mkdir('/valomir');
-    FS.mount(IDBFS, {}, '/valomir');
-    var read = new Promise(function(done) {
-      FS.syncfs(
-          true, function(error) {
-            if (error)
-              console.error("valomir: reading IndexedDB failed; this visit starts afresh", error);
-            done();
-          });
-    });
-    Promise.all([ read, Module.valomirSiteSettings || Promise.resolve({}) ])
-        .then(function(results) {
-          var settings = results[1] || {};
-          if (Object.keys(settings).length) {
-            FS.mkdirTree('/config');
-            FS.writeFile(UTF8ToString($0), JSON.stringify(settings));
-          }
-          _valomirStart();
+  EM_ASM(
+      {
+        FS.mkdir('/valomir');
+        FS.mount(IDBFS, {}, '/valomir');
+        var read = new Promise(function(done) {
+          FS.syncfs(
+              true, function(error) {
+                if (error)
+                  console.error("valomir: reading IndexedDB failed; this visit starts afresh",
+                                error);
+                done();
+              });
         });
-  }, kSettingsFile);
+        Promise.all([ read, Module.valomirSiteSettings || Promise.resolve({}) ])
+            .then(function(results) {
+              var settings = results[1] || {};
+              if (Object.keys(settings).length) {
+                FS.mkdirTree('/config');
+                FS.writeFile(UTF8ToString($0), JSON.stringify(settings));
+              }
+              _valomirStart();
+            });
+      },
+      kSettingsFile);
   return 0;
 }
