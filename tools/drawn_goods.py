@@ -488,6 +488,750 @@ def _makeup_case(out, subject=None):
           *pans, *lipsticks, f"png:{out}"])
 
 
+
+def _covered(out, subject, colour="#A7B1BB", hem="#6C7782"):
+    """A vehicle under its fitted cover: the subject's outline in the cover's fabric, with the
+    elastic hem and a few folds drawn only where the fabric is."""
+    with tempfile.TemporaryDirectory() as folder:
+        shape = pathlib.Path(folder) / "shape.png"
+        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+              "-resize", "236x180", "-fill", colour, "-colorize", "100",
+              "-morphology", "Close", "Disk:6",
+              "-gravity", "south", "-background", "none", "-extent", "240x190",
+              # the fabric falls past the wheels nearly to the ground
+              "-fill", colour, "-draw", "roundrectangle 8,120 232,180 12,12",
+              f"png:{shape}"])
+        _run([str(shape),
+              "(", "-size", "240x190", "xc:none", "-fill", "none",
+              "-stroke", hem, "-strokewidth", "8", "-draw", "line 0,176 240,176",
+              "-stroke", "#FFFFFF70", "-strokewidth", "5",
+              "-draw", "bezier 70,40 84,100 70,150 90,190",
+              "-draw", "bezier 140,30 150,100 136,140 150,190",
+              "-stroke", "#00000030", "-strokewidth", "5",
+              "-draw", "bezier 190,60 196,120 186,150 200,190", ")",
+              "-compose", "src-atop", "-composite",
+              "-compose", "over", "-fill", "#1E1E1E",
+              "-draw", "roundrectangle 30,180 70,188 3,3", "-draw", "roundrectangle 170,180 210,188 3,3",
+              f"png:{out}"])
+
+
+def _bike_rack(out, subject):
+    """A bicycle carried on a rack strapped to a car's boot: the boot, the rack's frame and
+    arms, the bicycle hung on them."""
+    return _with_label(subject, "200x120", "+22+8",
+                       ["-size", "240x260", "xc:none",
+                        # the back of the car: boot lid, rear window, bumper, lights
+                        "-fill", "#2E6DB4", "-stroke", "#1A3F6B", "-strokewidth", "3",
+                        "-draw", "path 'M 20,250 L 20,170 Q 24,150 60,146 L 180,146 "
+                                 "Q 216,150 220,170 L 220,250 Z'",
+                        "-fill", "#9CC3E6", "-draw", "polygon 60,146 80,110 160,110 180,146",
+                        "-fill", "#D32F2F", "-stroke", "none",
+                        "-draw", "roundrectangle 26,176 54,196 4,4",
+                        "-draw", "roundrectangle 186,176 214,196 4,4",
+                        "-fill", "#333333", "-draw", "rectangle 20,226 220,250",
+                        # the rack: its feet on the boot and the two arms the bike hangs on
+                        "-stroke", "#111111", "-strokewidth", "8", "-fill", "none",
+                        "-draw", "line 70,200 96,84", "-draw", "line 170,200 144,84",
+                        "-draw", "line 96,84 150,70", "-draw", "line 144,84 90,70",
+                        "-strokewidth", "3", "-stroke", "#F2C94C",
+                        "-draw", "line 82,150 60,112", "-draw", "line 158,150 180,112"], out)
+
+
+def _satnav(out, subject=None):
+    """A car sat-nav: a wide screen with a road map and the route, on its suction mount."""
+    _run(["-size", "260x240", "xc:none",
+          # the mount: suction cup and arm
+          "-fill", "#2B2B2B", "-draw", "ellipse 130,226 40,12 0,360",
+          "-stroke", "#2B2B2B", "-strokewidth", "12", "-draw", "line 130,220 130,170",
+          "-stroke", "#1A1A1A", "-strokewidth", "3", "-fill", "#222222",
+          "-draw", "roundrectangle 8,20 252,176 14,14",
+          "-fill", "#E8F0D8", "-stroke", "none", "-draw", "rectangle 22,32 238,164",
+          # roads, the route and the car's arrow
+          "-stroke", "#FFFFFF", "-strokewidth", "12",
+          "-draw", "line 22,120 238,90", "-draw", "line 90,32 120,164",
+          "-stroke", "#C9CBB8", "-strokewidth", "2",
+          "-draw", "line 22,120 238,90", "-draw", "line 90,32 120,164",
+          "-stroke", "#1E88E5", "-strokewidth", "8",
+          "-draw", "line 112,164 104,110", "-draw", "line 104,110 238,90",
+          "-stroke", "none", "-fill", "#8BC34A", "-draw", "rectangle 150,36 230,76",
+          "-fill", "#E53935", "-draw", "polygon 108,150 96,128 120,128",
+          "-fill", "#263238", "-draw", "rectangle 22,32 238,50",
+          f"png:{out}"])
+
+
+def _dash_cam(out, subject=None):
+    """A dash cam: its body with a large lens, hung from the windscreen by its mount."""
+    _run(["-size", "240x200", "xc:none",
+          "-fill", "#4A4F57", "-draw", "roundrectangle 90,6 150,30 8,8",
+          "-stroke", "#4A4F57", "-strokewidth", "14", "-draw", "line 120,24 120,60",
+          "-stroke", "#111111", "-strokewidth", "3", "-fill", "#2B2E33",
+          "-draw", "roundrectangle 20,56 220,190 22,22",
+          "-fill", "#111111", "-draw", "circle 120,123 120,69",
+          "-fill", "#1F3A5F", "-draw", "circle 120,123 120,89",
+          "-fill", "#0B1420", "-draw", "circle 120,123 120,105",
+          "-stroke", "none", "-fill", "#FFFFFFAA", "-draw", "circle 108,110 108,100",
+          "-fill", "#E53935", "-draw", "circle 196,80 196,74",
+          f"png:{out}"])
+
+
+def _phone_mount(out, subject=None):
+    """A smartphone held in a car mount: its side grips, the arm and the vent clip."""
+    _run(["-size", "240x260", "xc:none",
+          "-stroke", "#2B2B2B", "-strokewidth", "14", "-draw", "line 120,180 120,236",
+          "-stroke", "none", "-fill", "#2B2B2B", "-draw", "roundrectangle 80,226 160,254 8,8",
+          "-fill", "#1E1E1E", "-draw", "roundrectangle 64,8 176,204 16,16",
+          "-fill", "#4FC3F7", "-draw", "roundrectangle 72,24 168,188 6,6",
+          "-fill", "#81D4FA", "-draw", "polygon 72,140 168,80 168,188 72,188",
+          # the grips around it
+          "-fill", "#555B63", "-draw", "roundrectangle 44,70 70,150 6,6",
+          "-draw", "roundrectangle 170,70 196,150 6,6",
+          "-draw", "roundrectangle 96,196 144,214 6,6",
+          f"png:{out}"])
+
+
+def _car_charger(out, subject=None):
+    """A 12 V socket charger: its plug body with the spring contact, and the face with two
+    USB ports."""
+    _run(["-size", "200x260", "xc:none",
+          "-fill", "#B0BEC5", "-draw", "rectangle 92,230 108,254",
+          "-fill", "#2B2B2B", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "path 'M 60,110 L 140,110 L 130,236 L 70,236 Z'",
+          "-fill", "#9E9E9E", "-draw", "rectangle 56,120 64,150", "-draw", "rectangle 136,120 144,150",
+          "-fill", "#3A3A3A", "-draw", "roundrectangle 30,20 170,116 16,16",
+          "-fill", "#111111", "-stroke", "#90A4AE", "-strokewidth", "3",
+          "-draw", "roundrectangle 48,42 152,62 3,3", "-draw", "roundrectangle 48,78 152,98 3,3",
+          "-stroke", "none", "-fill", "#CFD8DC",
+          "-draw", "rectangle 56,46 144,52", "-draw", "rectangle 56,82 144,88",
+          "-fill", "#29B6F6", "-draw", "circle 100,28 100,25",
+          f"png:{out}"])
+
+
+def _warning_triangle(out, subject=None):
+    """A red reflective warning triangle on its folding stand."""
+    _run(["-size", "240x240", "xc:none",
+          "-stroke", "#555555", "-strokewidth", "6",
+          "-draw", "line 60,224 120,200", "-draw", "line 180,224 120,200",
+          "-stroke", "#8B1010", "-strokewidth", "3", "-fill", "#E53935",
+          "-draw", "polygon 120,8 232,206 8,206",
+          "-fill", "#FF8A80", "-draw", "polygon 120,48 198,186 42,186",
+          "-fill", "#FFFFFF", "-draw", "polygon 120,86 166,166 74,166",
+          f"png:{out}"])
+
+
+def _fob_case(out, subject=None):
+    """A car key fob in a silicone case: the case's buttons and the key ring through it."""
+    _run(["-size", "200x260", "xc:none",
+          "-fill", "none", "-stroke", "#9E9E9E", "-strokewidth", "8",
+          "-draw", "circle 100,34 100,8",
+          "-stroke", "#0D47A1", "-strokewidth", "3", "-fill", "#1E88E5",
+          "-draw", "roundrectangle 40,50 160,250 46,46",
+          "-fill", "#1565C0", "-draw", "roundrectangle 86,56 114,76 8,8",
+          "-fill", "#90CAF9", "-stroke", "#0D47A1",
+          "-draw", "circle 100,120 100,98", "-draw", "circle 100,180 100,158",
+          "-draw", "roundrectangle 82,212 118,236 8,8",
+          "-fill", "#0D47A1", "-stroke", "none",
+          "-draw", "polygon 90,124 100,108 110,124", "-draw", "polygon 90,176 100,192 110,176",
+          f"png:{out}"])
+
+
+def _wrench_set(out, subject=None):
+    """A set of combination wrenches in graduated sizes, fanned on their rack."""
+    draw = ["-size", "260x240", "xc:none"]
+    for i in range(7):
+        x = 26 + i * 34
+        length = 150 + i * 10
+        head = 10 + i
+        draw += ["-stroke", "#6E757C", "-strokewidth", str(8 + i // 2),
+                 "-draw", f"line {x},{230 - length + head} {x},{226 - head}",
+                 "-stroke", "#6E757C", "-strokewidth", "3", "-fill", "#C9CED3",
+                 "-draw", f"circle {x},{230 - length} {x},{230 - length - head}",
+                 "-fill", "none", "-stroke", "#6E757C", "-strokewidth", "4",
+                 "-draw", f"circle {x},{230 - length} {x},{230 - length - head // 2}",
+                 "-fill", "#C9CED3", "-stroke", "#6E757C", "-strokewidth", "3",
+                 "-draw", f"path 'M {x - head},{232} L {x - head},{222 - head} "
+                          f"L {x - head // 3},{222 - head} L {x - head // 3},{232 - head} "
+                          f"L {x + head // 3},{232 - head} L {x + head // 3},{222 - head} "
+                          f"L {x + head},{222 - head} L {x + head},{232} Z'"]
+    draw += ["-fill", "#C62828", "-stroke", "#7F1D1D", "-strokewidth", "3",
+             "-draw", "roundrectangle 8,150 252,176 6,6"]
+    _run([*draw, f"png:{out}"])
+
+
+def _hand_vacuum(out, subject=None):
+    """A handheld car vacuum: the clear dust cup and nozzle in front, the body and handle."""
+    _run(["-size", "260x200", "xc:none",
+          "-fill", "#263238", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "path 'M 150,60 L 236,40 Q 254,40 252,60 L 240,150 Q 236,166 220,160 "
+                   "L 200,150 L 216,80 L 150,96 Z'",
+          "-fill", "#E53935", "-draw", "roundrectangle 100,54 170,150 18,18",
+          "-fill", "#B3E5FCCC", "-draw", "roundrectangle 40,62 112,142 14,14",
+          "-fill", "#78909C", "-draw", "circle 76,102 76,84",
+          "-fill", "#37474F", "-draw", "polygon 6,84 44,70 44,134 6,120",
+          "-fill", "#FFCA28", "-stroke", "none", "-draw", "roundrectangle 124,70 150,84 4,4",
+          f"png:{out}"])
+
+
+def _key_strap(out, subject=None):
+    """A leather keyring: the strap looped through its metal ring, with a car key on it."""
+    _run(["-size", "240x260", "xc:none",
+          "-fill", "none", "-stroke", "#9E9E9E", "-strokewidth", "8",
+          "-draw", "circle 120,116 120,88",
+          "-stroke", "#4E2A12", "-strokewidth", "3", "-fill", "#8B4A20",
+          "-draw", "path 'M 96,10 L 144,10 L 138,92 Q 120,100 102,92 Z'",
+          "-stroke", "#E8C9A0", "-strokewidth", "2", "-fill", "none",
+          "-draw", "path 'M 104,18 L 136,18 L 131,84 Q 120,90 109,84 Z'",
+          "-stroke", "#111111", "-strokewidth", "3", "-fill", "#1E1E1E",
+          "-draw", "roundrectangle 90,140 150,200 16,16",
+          "-fill", "#B0BEC5", "-draw", "path 'M 110,200 L 130,200 L 130,250 L 120,256 "
+                                       "L 110,250 L 110,236 L 118,232 L 110,226 Z'",
+          "-fill", "#E53935", "-stroke", "none", "-draw", "circle 120,168 120,160",
+          f"png:{out}"])
+
+
+def _wash_brush(out, subject=None):
+    """A car wash brush: a long pole, the hose fitting and the soft bristle head."""
+    bristles = []
+    for x in range(30, 212, 8):
+        bristles += ["-draw", f"line {x},160 {x - 4 + (x % 3) * 4},232"]
+    _run(["-size", "240x240", "xc:none",
+          "-stroke", "#1565C0", "-strokewidth", "14", "-draw", "line 120,8 120,140",
+          "-stroke", "none", "-fill", "#FFB300", "-draw", "roundrectangle 108,6 132,34 4,4",
+          "-fill", "#0D47A1", "-draw", "roundrectangle 20,128 220,164 10,10",
+          "-stroke", "#42A5F5", "-strokewidth", "6", *bristles,
+          f"png:{out}"])
+
+
+def _router(out, subject=None):
+    """A Wi-Fi router: its flat black box, four antennas and the status lights."""
+    lights = []
+    for i in range(6):
+        lights += ["-draw", f"circle {58 + i * 26},{190} {62 + i * 26},{190}"]
+    _run(["-size", "240x240", "xc:none",
+          "-stroke", "#1E1E1E", "-strokewidth", "12",
+          "-draw", "line 44,170 24,30", "-draw", "line 96,166 92,16",
+          "-draw", "line 144,166 148,16", "-draw", "line 196,170 216,30",
+          "-stroke", "#000000", "-strokewidth", "3", "-fill", "#2B2E33",
+          "-draw", "polygon 30,166 210,166 232,206 8,206",
+          "-fill", "#1A1C20", "-draw", "rectangle 8,206 232,226",
+          "-stroke", "none", "-fill", "#4CAF50", *lights,
+          f"png:{out}"])
+
+
+def _crop_top(fraction, out, subject):
+    """The subject art with its lower part (a caption drawn under it) cut away."""
+    _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+          "-gravity", "north", "-crop", f"100%x{fraction}%+0+0", "+repage", f"png:{out}"])
+
+
+def _gaming_tower(out, subject=None):
+    """A gaming PC: a black case with a glass side, its lit fans and graphics card."""
+    fans = []
+    for y, colour in ((60, "#E040FB"), (120, "#00E5FF"), (180, "#E040FB")):
+        fans += ["-fill", "none", "-stroke", colour, "-strokewidth", "5",
+                 "-draw", f"circle 150,{y} 150,{y - 24}",
+                 "-stroke", "#555555", "-strokewidth", "3", "-fill", "#333333",
+                 "-draw", f"circle 150,{y} 150,{y - 8}"]
+    _run(["-size", "200x250", "xc:none",
+          "-fill", "#1A1A1A", "-stroke", "#000000", "-strokewidth", "3",
+          "-draw", "roundrectangle 20,6 188,244 8,8",
+          "-fill", "#0E1A24", "-stroke", "#5A6A7A", "-draw", "rectangle 30,16 114,232",
+          "-fill", "#2E3A46", "-stroke", "none", "-draw", "rectangle 38,120 108,140",
+          "-fill", "#76FF03", "-draw", "rectangle 38,140 108,144",
+          "-fill", "#444444", "-draw", "rectangle 44,40 80,76",
+          *fans,
+          "-fill", "#00E5FF", "-stroke", "none", "-draw", "rectangle 20,236 188,244",
+          f"png:{out}"])
+
+
+def _ram_kit(out, subject=None):
+    """A kit of two memory modules, one before the other, with their heat spreaders."""
+    def stick(x, y, colour):
+        pins = [arg for px in range(x + 8, x + 196, 7)
+                for arg in ("-draw", f"rectangle {px},{y + 64} {px + 3},{y + 76}")]
+        return ["-fill", "#1B5E20", "-stroke", "#0B2E10", "-strokewidth", "2",
+                "-draw", f"rectangle {x},{y} {x + 200},{y + 78}",
+                "-fill", colour, "-stroke", "#111111",
+                "-draw", f"polygon {x},{y - 14} {x + 200},{y - 14} {x + 200},{y + 58} "
+                         f"{x + 120},{y + 58} {x + 110},{y + 48} {x},{y + 48}",
+                "-stroke", "none", "-fill", "#E6B422", *pins,
+                "-fill", "white", "-draw", f"rectangle {x + 92},{y + 64} {x + 98},{y + 78}"]
+    _run(["-size", "260x200", "xc:none", *stick(46, 30, "#C62828"), *stick(14, 110, "#B71C1C"),
+          f"png:{out}"])
+
+
+def _mech_keyboard(out, subject=None):
+    """A backlit mechanical keyboard: dark keycaps standing over a rainbow of light."""
+    draw = ["-size", "260x130", "xc:none",
+            "-fill", "#111111", "-stroke", "#000000", "-strokewidth", "2",
+            "-draw", "roundrectangle 4,10 256,124 10,10"]
+    glow = ["#FF1744", "#FF9100", "#FFEA00", "#00E676", "#00B0FF", "#D500F9"]
+    for row in range(5):
+        for col in range(14):
+            x, y = 12 + col * 17.4, 18 + row * 20
+            w = 14
+            if row == 4 and 4 <= col <= 9:
+                if col > 4:
+                    continue
+                w = 14 + 17.4 * 5
+            draw += ["-fill", glow[(col // 3 + row) % len(glow)], "-stroke", "none",
+                     "-draw", f"roundrectangle {x - 1:.0f},{y - 1} {x + w + 1:.0f},{y + 17} 3,3",
+                     "-fill", "#2A2A2A",
+                     "-draw", f"roundrectangle {x + 1:.0f},{y + 1} {x + w - 1:.0f},{y + 13} 2,2"]
+    _run([*draw, f"png:{out}"])
+
+
+def _gaming_mouse(out, subject=None):
+    """A gaming mouse: an angular black shell, side buttons and its lit strips and wheel."""
+    _run(["-size", "200x260", "xc:none",
+          "-fill", "none", "-stroke", "#333333", "-strokewidth", "5",
+          "-draw", "bezier 100,20 100,6 130,4 150,2",
+          "-fill", "#1E1E1E", "-stroke", "#000000", "-strokewidth", "3",
+          "-draw", "path 'M 100,20 L 150,40 L 172,120 L 160,220 L 120,252 L 80,252 L 40,220 "
+                   "L 28,120 L 50,40 Z'",
+          "-stroke", "#444444", "-strokewidth", "3", "-draw", "line 100,24 100,110",
+          "-stroke", "none", "-fill", "#E53935", "-draw", "roundrectangle 92,44 108,84 7,7",
+          "-fill", "none", "-stroke", "#FF1744", "-strokewidth", "5",
+          "-draw", "line 40,130 54,210", "-draw", "line 160,130 146,210",
+          "-stroke", "none", "-fill", "#555555",
+          "-draw", "roundrectangle 30,120 40,146 3,3", "-draw", "roundrectangle 32,152 42,176 3,3",
+          "-fill", "#FF1744", "-draw", "polygon 84,200 116,200 100,226",
+          f"png:{out}"])
+
+
+def _portable_drive(out, subject=None):
+    """A portable hard drive: a slim black case, its activity light and the USB cable."""
+    _run(["-size", "240x240", "xc:none",
+          "-fill", "none", "-stroke", "#37474F", "-strokewidth", "6",
+          "-draw", "bezier 150,210 190,236 226,210 220,150",
+          "-stroke", "none", "-fill", "#90A4AE", "-draw", "rectangle 212,126 228,152",
+          "-fill", "#263238", "-stroke", "#000000", "-strokewidth", "3",
+          "-draw", "roundrectangle 30,14 170,224 16,16",
+          "-fill", "#37474F", "-stroke", "none", "-draw", "roundrectangle 40,24 160,120 10,10",
+          "-fill", "#29B6F6", "-draw", "roundrectangle 80,200 120,206 3,3",
+          f"png:{out}"])
+
+
+def _slim_writer(out, subject=None):
+    """An external slim DVD writer: its flat case, the tray open with a disc, the USB cable."""
+    _run(["-size", "260x200", "xc:none",
+          "-fill", "none", "-stroke", "#37474F", "-strokewidth", "5",
+          "-draw", "bezier 236,120 258,150 250,190 200,190",
+          "-fill", "#263238", "-stroke", "#000000", "-strokewidth", "3",
+          "-draw", "polygon 70,30 246,30 230,130 54,130",
+          "-fill", "#37474F", "-draw", "polygon 54,130 230,130 230,146 54,146",
+          "-fill", "#CFD8DC", "-draw", "polygon 20,120 160,120 150,176 4,176",
+          "-fill", "#E1F5FE", "-stroke", "#78909C",
+          "-draw", "ellipse 82,148 66,24 0,360",
+          "-fill", "#B39DDB", "-stroke", "none", "-draw", "ellipse 82,148 50,18 0,360",
+          "-fill", "#CFD8DC", "-draw", "ellipse 82,148 12,5 0,360",
+          f"png:{out}"])
+
+
+def _gamepad(out, subject=None):
+    """A PC gamepad: the grips, two sticks, the cross pad and four coloured buttons."""
+    _run(["-size", "260x200", "xc:none",
+          "-fill", "#37474F", "-stroke", "#102027", "-strokewidth", "3",
+          "-draw", "path 'M 60,30 L 200,30 Q 240,30 250,90 Q 262,170 230,186 Q 206,194 "
+                   "184,150 L 76,150 Q 54,194 30,186 Q -2,170 10,90 Q 20,30 60,30 Z'",
+          "-fill", "#222B30", "-draw", "circle 92,120 92,98", "-draw", "circle 168,120 168,98",
+          "-fill", "#546E7A", "-draw", "circle 92,120 92,108", "-draw", "circle 168,120 168,108",
+          "-stroke", "none", "-fill", "#ECEFF1",
+          "-draw", "rectangle 42,68 80,80", "-draw", "rectangle 55,55 67,93",
+          "-fill", "#43A047", "-draw", "circle 210,88 210,79",
+          "-fill", "#E53935", "-draw", "circle 228,70 228,61",
+          "-fill", "#1E88E5", "-draw", "circle 192,70 192,61",
+          "-fill", "#FDD835", "-draw", "circle 210,52 210,43",
+          f"png:{out}"])
+
+
+def _ultrabook(out, subject=None):
+    """A thin silver ultrabook, open, seen from the front."""
+    _run(["-size", "260x190", "xc:none",
+          "-fill", "#B0B7BF", "-stroke", "#6E757C", "-strokewidth", "3",
+          "-draw", "roundrectangle 40,6 220,146 8,8",
+          "-fill", "#1E2A38", "-stroke", "none", "-draw", "rectangle 48,14 212,138",
+          "-fill", "#3D5A80", "-draw", "polygon 48,138 212,50 212,138",
+          "-fill", "#D5DADF", "-stroke", "#6E757C", "-strokewidth", "3",
+          "-draw", "path 'M 40,146 L 220,146 L 256,172 L 4,172 Z'",
+          "-fill", "#9AA1A9", "-stroke", "none", "-draw", "rectangle 4,172 256,178",
+          "-fill", "#B0B7BF", "-draw", "roundrectangle 106,156 154,168 3,3",
+          f"png:{out}"])
+
+
+def _foam_glider(out, subject=None):
+    """A foam glider: a flat fuselage, a broad slotted wing, a tailplane and its nose weight."""
+    _run(["-size", "260x200", "xc:none",
+          "-fill", "#FFEB3B", "-stroke", "#8D7B00", "-strokewidth", "3",
+          "-draw", "polygon 20,100 236,92 240,104 20,112",
+          "-fill", "#E53935", "-stroke", "#7F1D1D",
+          "-draw", "polygon 92,100 144,100 136,196 108,198",
+          "-draw", "polygon 92,104 144,104 136,8 108,6",
+          "-fill", "#1E88E5", "-stroke", "#0D3C6E",
+          "-draw", "polygon 196,98 222,96 236,140 190,142",
+          "-draw", "polygon 196,100 222,98 234,60 192,58",
+          "-fill", "#1E1E1E", "-stroke", "none", "-draw", "roundrectangle 8,96 30,116 6,6",
+          f"png:{out}"])
+
+
+def _dice_cup(out, subject):
+    """A leather dice cup tipped over, with the dice rolled out in front of it."""
+    return _with_label(subject, "150x100", "+84+150",
+                       ["-size", "240x260", "xc:none",
+                        "-fill", "#6D3B1A", "-stroke", "#3B1E0A", "-strokewidth", "3",
+                        "-draw", "polygon 24,40 124,30 140,190 40,200",
+                        "-fill", "#4A260F", "-draw", "ellipse 82,198 52,14 0,360",
+                        "-fill", "#8B4A20", "-draw", "ellipse 74,36 50,12 0,360",
+                        "-stroke", "#C9A227", "-strokewidth", "4",
+                        "-draw", "line 28,74 128,64", "-draw", "line 36,168 136,158"], out)
+
+
+def _colour_cards(out, subject=None):
+    """A fan of colour cards of a shedding game: red, yellow, green and blue cards with their
+    white oval, over the face-down pile."""
+    cards = []
+    for i, colour in enumerate(("#E53935", "#FDD835", "#43A047", "#1E88E5")):
+        angle = -24 + i * 16
+        cards += ["(", "-size", "96x144", "xc:none",
+                  "-fill", "white", "-stroke", "#333333", "-strokewidth", "2",
+                  "-draw", "roundrectangle 1,1 94,142 10,10",
+                  "-fill", colour, "-stroke", "none", "-draw", "roundrectangle 7,7 88,136 7,7",
+                  "-fill", "white", "-draw", "ellipse 48,72 30,48 0,360",
+                  "-fill", colour, "-draw", "ellipse 48,72 16,30 0,360",
+                  "-background", "none", "-rotate", str(angle), ")",
+                  "-geometry", f"+{34 + i * 38}+{30 - (4 if i in (1, 2) else 0)}",
+                  "-composite"]
+    _run(["-size", "260x230", "xc:none",
+          "-fill", "#1E1E1E", "-stroke", "#333333", "-strokewidth", "2",
+          "-draw", "roundrectangle 10,70 106,214 10,10",
+          "-fill", "#E53935", "-stroke", "none", "-draw", "ellipse 58,142 30,46 0,360",
+          *cards, f"png:{out}"])
+
+
+def _train_set(out, subject):
+    """A wooden toy train on a loop of its wooden track."""
+    sleepers = []
+    for i in range(0, 360, 20):
+        rad = math.radians(i)
+        sleepers += ["-draw", f"line {120 + 100 * math.cos(rad):.0f},{190 + 40 * math.sin(rad):.0f} "
+                              f"{120 + 118 * math.cos(rad):.0f},{190 + 50 * math.sin(rad):.0f}"]
+    return _with_label(subject, "170x130", "+35+80",
+                       ["-size", "240x250", "xc:none",
+                        "-fill", "none", "-stroke", "#D9A066", "-strokewidth", "18",
+                        "-draw", "ellipse 120,190 109,45 0,360",
+                        "-stroke", "#A86B32", "-strokewidth", "3",
+                        "-draw", "ellipse 120,190 104,43 0,360",
+                        "-draw", "ellipse 120,190 114,47 0,360"], out)
+
+
+def _plastic_sled(out, subject=None):
+    """A kids' plastic sled: a moulded red tray with a raised nose, runners and its pull rope."""
+    _run(["-size", "260x180", "xc:none",
+          "-fill", "none", "-stroke", "#F2C94C", "-strokewidth", "5",
+          "-draw", "bezier 40,70 10,40 20,10 60,20",
+          "-fill", "#D32F2F", "-stroke", "#7F1D1D", "-strokewidth", "3",
+          "-draw", "path 'M 30,120 Q 20,60 60,64 L 230,80 Q 250,84 248,120 L 240,150 "
+                   "Q 236,162 220,162 L 60,162 Q 34,160 30,120 Z'",
+          "-fill", "#B71C1C", "-draw", "path 'M 60,90 L 224,100 L 220,140 L 64,140 Z'",
+          "-stroke", "#7F1D1D", "-strokewidth", "4", "-fill", "none",
+          "-draw", "line 84,162 84,174", "-draw", "line 200,162 200,174",
+          "-draw", "line 60,174 224,174",
+          "-stroke", "none", "-fill", "#FFFFFF55", "-draw", "roundrectangle 70,70 200,78 3,3",
+          f"png:{out}"])
+
+
+def _wooden_rattle(out, subject=None):
+    """A wooden baby rattle: a ring with coloured beads and a round handle."""
+    beads = []
+    for i, colour in enumerate(("#E57373", "#FFD54F", "#81C784", "#64B5F6", "#BA68C8")):
+        rad = math.radians(200 + i * 35)
+        beads += ["-fill", colour, "-stroke", "#5D4037", "-strokewidth", "2",
+                  "-draw", f"circle {120 + 60 * math.cos(rad):.0f},{92 + 60 * math.sin(rad):.0f} "
+                           f"{120 + 60 * math.cos(rad) + 16:.0f},{92 + 60 * math.sin(rad):.0f}"]
+    _run(["-size", "240x260", "xc:none",
+          "-fill", "none", "-stroke", "#C68A4E", "-strokewidth", "14",
+          "-draw", "circle 120,92 120,32",
+          *beads,
+          "-stroke", "#8E5B2C", "-strokewidth", "3", "-fill", "#D9A066",
+          "-draw", "roundrectangle 106,150 134,230 12,12",
+          "-draw", "circle 120,234 120,214",
+          f"png:{out}"])
+
+
+def _digital_thermometer(out, subject=None):
+    """A digital thermometer for babies: a white stick with its screen, button and soft tip."""
+    _run(["-size", "260x120", "xc:none",
+          "-fill", "#64B5F6", "-stroke", "#1E5A8A", "-strokewidth", "3",
+          "-draw", "roundrectangle 180,48 250,72 10,10",
+          "-fill", "#B0BEC5", "-draw", "roundrectangle 236,54 254,66 6,6",
+          "-fill", "#FFFFFF", "-draw", "path 'M 14,30 Q 10,60 14,90 L 190,76 L 190,44 Z'",
+          "-fill", "#B2DFDB", "-stroke", "#37474F", "-draw", "roundrectangle 40,42 120,78 4,4",
+          "-fill", "#37474F", "-stroke", "none", "-font", FONT, "-pointsize", "24",
+          "-gravity", "northwest", "-annotate", "+46+46", "37.0",
+          "-fill", "#F48FB1", "-draw", "circle 150,60 150,50",
+          f"png:{out}"])
+
+
+def _thermo_duck(out, subject):
+    """A bath duck with the thermometer strip on its side that turns when the water is hot."""
+    with tempfile.TemporaryDirectory() as folder:
+        duck = pathlib.Path(folder) / "duck.png"
+        _fit(subject, "240x220", duck)
+        _run(["-size", "240x240", "xc:none", str(duck), "-gravity", "north", "-composite",
+              "-fill", "white", "-stroke", "#37474F", "-strokewidth", "3",
+              "-draw", "roundrectangle 70,120 150,160 10,10",
+              "-stroke", "none", "-fill", "#4CAF50", "-draw", "rectangle 80,130 104,150",
+              "-fill", "#FFC107", "-draw", "rectangle 104,130 122,150",
+              "-fill", "#E53935", "-draw", "rectangle 122,130 140,150",
+              "-fill", "#37474F", "-draw", "polygon 108,118 116,118 112,128",
+              f"png:{out}"])
+
+
+def _bodysuit(out, subject=None, colour="#F8BBD0", count="×5"):
+    """A short-sleeved baby bodysuit, with its envelope neck and the snaps between the legs,
+    and a badge of how many come in the pack."""
+    _run(["-size", "240x240", "xc:none",
+          "-fill", colour, "-stroke", "#8E5B6B", "-strokewidth", "3",
+          "-draw", "path 'M 80,20 Q 120,44 160,20 L 214,52 L 196,94 L 168,82 L 166,160 "
+                   "Q 166,200 146,218 L 94,218 Q 74,200 74,160 L 72,82 L 44,94 L 26,52 Z'",
+          "-fill", "white", "-draw", "path 'M 94,214 L 146,214 L 138,232 L 102,232 Z'",
+          "-fill", "none", "-stroke", "#8E5B6B", "-strokewidth", "2",
+          "-draw", "bezier 84,26 104,54 136,54 156,26",
+          "-fill", "#8E5B6B", "-stroke", "none",
+          "-draw", "circle 110,224 110,220", "-draw", "circle 130,224 130,220",
+          "-fill", "#F6C85F", "-stroke", "white", "-strokewidth", "4",
+          "-draw", "circle 196,190 196,152",
+          "-fill", "#1F2A37", "-stroke", "none", "-font", FONT, "-pointsize", "28",
+          "-gravity", "northwest", "-annotate", "+176+174", count,
+          f"png:{out}"])
+
+
+def _changing_bag(out, subject=None):
+    """A diaper changing bag: a padded tote with its shoulder strap, a front pocket holding a
+    bottle, and the folded changing mat strapped to the side."""
+    _run(["-size", "240x250", "xc:none",
+          "-fill", "none", "-stroke", "#455A64", "-strokewidth", "10",
+          "-draw", "bezier 50,90 40,0 200,0 190,90",
+          "-fill", "#78909C", "-stroke", "#37474F", "-strokewidth", "3",
+          "-draw", "roundrectangle 24,80 216,244 24,24",
+          "-fill", "#B0BEC5", "-draw", "roundrectangle 44,140 196,230 14,14",
+          "-fill", "#E3F2FD", "-draw", "roundrectangle 80,110 110,150 6,6",
+          "-fill", "#FFCA28", "-draw", "roundrectangle 86,98 104,112 4,4",
+          "-stroke", "#37474F", "-strokewidth", "2", "-fill", "none",
+          "-draw", "line 44,160 196,160",
+          "-fill", "#F8BBD0", "-stroke", "#37474F", "-strokewidth", "3",
+          "-draw", "roundrectangle 150,100 200,134 6,6",
+          "-fill", "#37474F", "-stroke", "none", "-draw", "circle 120,190 120,184",
+          f"png:{out}"])
+
+
+def _country_loaf(out, subject=None):
+    """A round country loaf with its flour-dusted crust and the baker's cuts."""
+    _run(["-size", "260x200", "xc:none",
+          "-fill", "#B8732F", "-stroke", "#6E3F14", "-strokewidth", "3",
+          "-draw", "path 'M 14,150 Q 10,40 130,34 Q 250,40 246,150 Q 240,186 130,188 "
+                   "Q 20,186 14,150 Z'",
+          "-fill", "#D99A55", "-stroke", "none", "-draw", "ellipse 130,96 96,50 0,360",
+          "-fill", "#F3E3C8", "-stroke", "#8A5523", "-strokewidth", "3",
+          "-draw", "path 'M 60,110 Q 90,76 110,66 Q 96,90 70,118 Z'",
+          "-draw", "path 'M 110,120 Q 140,80 160,66 Q 148,96 120,128 Z'",
+          "-draw", "path 'M 160,124 Q 186,96 204,84 Q 194,108 168,132 Z'",
+          "-stroke", "none", "-fill", "#FFFFFF66",
+          *[arg for x, y in ((70, 70), (150, 50), (200, 70), (100, 150), (180, 150))
+            for arg in ("-draw", f"circle {x},{y} {x + 3},{y}")],
+          f"png:{out}"])
+
+
+def _bacon_pack(out, subject=None):
+    """A tray of sliced streaky bacon under film: wavy rashers of lean and fat."""
+    rashers = []
+    for i in range(4):
+        y = 54 + i * 34
+        rashers += ["-fill", "#C0392B", "-stroke", "#7B1E14", "-strokewidth", "2",
+                    "-draw", f"path 'M 34,{y} Q 80,{y - 14} 120,{y} Q 160,{y + 14} 206,{y} "
+                             f"L 206,{y + 30} Q 160,{y + 44} 120,{y + 30} Q 80,{y + 16} 34,{y + 30} Z'",
+                    "-fill", "none", "-stroke", "#F5D5C5", "-strokewidth", "6",
+                    "-draw", f"bezier 38,{y + 10} 80,{y - 4} 160,{y + 24} 202,{y + 10}",
+                    "-stroke", "#F5D5C5", "-strokewidth", "3",
+                    "-draw", f"bezier 38,{y + 22} 80,{y + 8} 160,{y + 36} 202,{y + 22}"]
+    _run(["-size", "240x230", "xc:none",
+          "-fill", "#263238", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "roundrectangle 14,24 226,214 14,14",
+          *rashers,
+          "-stroke", "none", "-fill", "#FFFFFF33", "-draw", "polygon 30,40 80,40 40,200 20,200",
+          f"png:{out}"])
+
+
+def _sausage_links(out, subject=None):
+    """A string of six fresh pork sausages, twisted into links."""
+    draw = ["-size", "260x220", "xc:none"]
+    points = [(48, 60), (120, 40), (192, 60), (200, 140), (128, 170), (56, 150)]
+    for i, (x, y) in enumerate(points):
+        angle = (-20, 0, 20, -20, 0, 20)[i]
+        draw += ["(", "-size", "100x56", "xc:none",
+                 "-fill", "#E8A88A", "-stroke", "#9C5A3C", "-strokewidth", "3",
+                 "-draw", "roundrectangle 4,6 96,50 24,24",
+                 "-fill", "#FFFFFF55", "-stroke", "none", "-draw", "roundrectangle 20,14 80,20 3,3",
+                 "-background", "none", "-rotate", str(angle), ")",
+                 "-geometry", f"+{x - 50}+{y - 28}", "-composite"]
+    _run([*draw, f"png:{out}"])
+
+
+def _sugar_bag(out, subject=None):
+    """A paper bag of white sugar, folded shut, with a heap of its crystals before it."""
+    _run(["-size", "240x260", "xc:none",
+          "-fill", "#F5F1E6", "-stroke", "#5E6B78", "-strokewidth", "3",
+          "-draw", "polygon 50,40 190,40 200,250 40,250",
+          "-fill", "#E2DBC8", "-draw", "polygon 50,20 190,20 190,48 50,48",
+          "-fill", "#1565C0", "-stroke", "none", "-draw", "rectangle 44,100 196,170",
+          # sugar cubes on the bag's band
+          *[arg for x, y in ((70, 120), (120, 120), (95, 84))
+            for arg in ("-fill", "#FFFFFF", "-stroke", "#78909C", "-strokewidth", "2",
+                        "-draw", f"polygon {x},{y} {x + 40},{y} {x + 40},{y + 40} {x},{y + 40}",
+                        "-fill", "#E3E8EC",
+                        "-draw", f"polygon {x},{y} {x + 12},{y - 10} {x + 52},{y - 10} {x + 40},{y}",
+                        "-fill", "#CFD8DC",
+                        "-draw", f"polygon {x + 40},{y} {x + 52},{y - 10} {x + 52},{y + 30} "
+                                 f"{x + 40},{y + 40}")],
+          f"png:{out}"])
+
+
+def _pasta_pack(out, subject=None):
+    """A long packet of dry spaghetti, the bundle of strands seen through its window."""
+    strands = []
+    for x in range(46, 196, 6):
+        strands += ["-draw", f"line {x},20 {x + 4},236"]
+    _run(["-size", "240x260", "xc:none",
+          "-fill", "#1565C0", "-stroke", "#0D3C6E", "-strokewidth", "3",
+          "-draw", "roundrectangle 30,8 210,252 10,10",
+          "-fill", "#FFF3C4", "-stroke", "none", "-draw", "roundrectangle 44,40 196,200 8,8",
+          "-stroke", "#E0B44C", "-strokewidth", "3", *strands,
+          "-stroke", "none", "-fill", "#1565C0",
+          "-draw", "rectangle 30,8 210,40", "-draw", "rectangle 30,200 210,252",
+          "-fill", "#E53935", "-draw", "rectangle 30,214 210,226",
+          f"png:{out}"])
+
+
+def _golden_apples(out, subject):
+    """Golden apples: the clip art's apple turned from red to yellow-gold, three of them."""
+    with tempfile.TemporaryDirectory() as folder:
+        apple = pathlib.Path(folder) / "apple.png"
+        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+              "-resize", "130x130", "-modulate", "112,105,128", f"png:{apple}"])
+        _run(["-size", "260x240", "xc:none",
+              str(apple), "-geometry", "+8+96", "-composite",
+              str(apple), "-geometry", "+122+96", "-composite",
+              str(apple), "-geometry", "+64+6", "-composite",
+              f"png:{out}"])
+
+
+def _croissants(out, subject):
+    """Six croissants, two rows of three, for a pack of six."""
+    with tempfile.TemporaryDirectory() as folder:
+        one = pathlib.Path(folder) / "one.png"
+        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+              "-resize", "100x80", "-fill", "#C8862E", "-colorize", "45", f"png:{one}"])
+        draw = ["-size", "300x200", "xc:none"]
+        for row, y in ((0, 10), (1, 96)):
+            for i in range(3):
+                draw += [str(one), "-geometry", f"+{10 + i * 90 + row * 10}+{y}", "-composite"]
+        _run([*draw, f"png:{out}"])
+
+
+def _blouse(out, subject=None):
+    """A women's silk blouse: a soft sheen, a tie-neck bow, long gathered sleeves."""
+    _run(["-size", "240x250", "xc:none",
+          "-fill", "#F3D6E4", "-stroke", "#9C5A7A", "-strokewidth", "3",
+          # the sleeves, then the body over them
+          "-draw", "path 'M 70,36 L 20,120 L 12,226 L 40,230 L 56,130 L 74,100 Z'",
+          "-draw", "path 'M 170,36 L 220,120 L 228,226 L 200,230 L 184,130 L 166,100 Z'",
+          "-draw", "path 'M 96,20 L 70,36 L 66,150 Q 62,220 70,244 L 170,244 Q 178,220 174,150 "
+                   "L 170,36 L 144,20 Q 120,36 96,20 Z'",
+          "-fill", "#FFFFFF80", "-stroke", "none",
+          "-draw", "path 'M 84,60 Q 96,150 86,236 L 98,236 Q 106,150 94,60 Z'",
+          # the tie at the neck
+          "-fill", "#E6A8C4", "-stroke", "#9C5A7A", "-strokewidth", "3",
+          "-draw", "polygon 120,36 90,22 92,54", "-draw", "polygon 120,36 150,22 148,54",
+          "-draw", "polygon 116,40 104,100 114,96", "-draw", "polygon 124,40 136,100 126,96",
+          "-draw", "circle 120,38 120,30",
+          f"png:{out}"])
+
+
+def _running_tee(out, subject=None):
+    """A running T-shirt: a light technical tee with raglan seams, mesh panels and a reflective
+    stripe."""
+    dots = []
+    for y in range(96, 200, 10):
+        for x in (72, 82, 158, 168):
+            dots += ["-draw", f"circle {x},{y} {x + 2},{y}"]
+    _run(["-size", "240x240", "xc:none",
+          "-fill", "#00ACC1", "-stroke", "#005662", "-strokewidth", "3",
+          "-draw", "path 'M 88,18 Q 120,40 152,18 L 226,58 L 204,112 L 176,98 L 178,226 "
+                   "L 62,226 L 64,98 L 36,112 L 14,58 Z'",
+          "-fill", "none", "-stroke", "#005662", "-strokewidth", "2",
+          "-draw", "line 88,18 64,98", "-draw", "line 152,18 176,98",
+          "-stroke", "none", "-fill", "#00838F", *dots,
+          "-fill", "#FFEB3B", "-draw", "polygon 64,150 176,132 176,144 64,162",
+          "-fill", "#FFFFFF", "-draw", "polygon 64,160 176,142 176,146 64,164",
+          f"png:{out}"])
+
+
+def _straw_tote(out, subject=None):
+    """A straw beach tote: woven natural straw, two leather handles."""
+    weave = []
+    for y in range(96, 236, 12):
+        weave += ["-draw", f"line 30,{y} 210,{y}"]
+    for x in range(36, 206, 14):
+        weave += ["-draw", f"line {x},90 {x + 4},238"]
+    _run(["-size", "240x250", "xc:none",
+          "-fill", "none", "-stroke", "#6D3B1A", "-strokewidth", "9",
+          "-draw", "bezier 66,96 66,10 110,10 110,96", "-draw", "bezier 130,96 130,10 174,10 174,96",
+          "-fill", "#E2C17C", "-stroke", "#8A6A2A", "-strokewidth", "3",
+          "-draw", "polygon 20,86 220,86 200,244 40,244",
+          "-stroke", "#B8944A", "-strokewidth", "2", *weave,
+          "-stroke", "#8A6A2A", "-strokewidth", "3", "-fill", "#C9A25A",
+          "-draw", "rectangle 20,80 220,96",
+          f"png:{out}"])
+
+
+def _book_box(out, subject):
+    """A box set of seven books: the spines standing in their slipcase, the series art on the
+    side of the case."""
+    spines = []
+    colours = ("#4A2C6B", "#1F4E79", "#7A2E1E", "#2E5E3A", "#5A4A2A", "#6B1F4E", "#1F1F4A")
+    for i, colour in enumerate(colours):
+        x = 96 + i * 20
+        spines += ["-fill", colour, "-stroke", "#111111", "-strokewidth", "1",
+                   "-draw", f"rectangle {x},30 {x + 18},224",
+                   "-fill", "#E6B422", "-stroke", "none",
+                   "-draw", f"rectangle {x + 3},50 {x + 15},54",
+                   "-draw", f"rectangle {x + 3},196 {x + 15},200"]
+    return _with_label(subject, "76x120", "+12+70",
+                       ["-size", "250x250", "xc:none",
+                        "-fill", "#3A2A5A", "-stroke", "#111111", "-strokewidth", "3",
+                        "-draw", "polygon 4,40 92,20 92,240 4,230",
+                        "-fill", "#2A1E44", "-draw", "polygon 92,20 240,20 240,240 92,240",
+                        *spines], out)
+
+
+def _mandala_book(out, subject):
+    """An adult colouring book: a cover with a part-coloured mandala, and its pencils."""
+    petals = []
+    for i in range(12):
+        rad = math.radians(i * 30)
+        x, y = 96 + 50 * math.cos(rad), 110 + 50 * math.sin(rad)
+        fill = ("#E91E63", "#FFC107", "#03A9F4", "#FFFFFF")[i % 4]
+        petals += ["-fill", fill, "-draw", f"circle {x:.0f},{y:.0f} {x + 18:.0f},{y:.0f}"]
+    return _with_label(subject, "90x200", "+150+40",
+                       ["-size", "250x250", "xc:none",
+                        "-fill", "#F3EEDF", "-draw", "rectangle 8,10 178,244",
+                        "-fill", "#2E7D6B", "-draw", "roundrectangle 0,4 170,238 4,4",
+                        "-fill", "#FFFFFF", "-draw", "rectangle 16,26 176,196",
+                        "-stroke", "#1E1E1E", "-strokewidth", "2", *petals,
+                        "-fill", "#FFFFFF", "-draw", "circle 96,110 96,82",
+                        "-fill", "#8BC34A", "-draw", "circle 96,110 96,96",
+                        "-stroke", "none", "-fill", "#00000040", "-draw", "rectangle 0,4 12,238"],
+                       out)
+
 # Box sets of films: medium, title and colour of the front case, the number of cases shown.
 FILM_BOXES = {
     "pirates": ("dvd", "Pirates of the Caribbean", "#6B4A2A", 5),
@@ -565,5 +1309,50 @@ DRAWINGS = {
     "eyeliner": _eyeliner,
     "eyeshadow_palette": _palette,
     "makeup_case": _makeup_case,
+    "car_cover": _covered,
+    "motorcycle_cover": functools.partial(_covered, colour="#37474F", hem="#B0BEC5"),
+    "bike_rack": _bike_rack,
+    "satnav": _satnav,
+    "dash_cam": _dash_cam,
+    "phone_mount": _phone_mount,
+    "car_charger": _car_charger,
+    "warning_triangle": _warning_triangle,
+    "fob_case": _fob_case,
+    "wrench_set": _wrench_set,
+    "hand_vacuum": _hand_vacuum,
+    "key_strap": _key_strap,
+    "wash_brush": _wash_brush,
+    "router": _router,
+    "switch_unlabelled": functools.partial(_crop_top, 55),
+    "gaming_tower": _gaming_tower,
+    "ram_kit": _ram_kit,
+    "mech_keyboard": _mech_keyboard,
+    "gaming_mouse": _gaming_mouse,
+    "portable_drive": _portable_drive,
+    "slim_writer": _slim_writer,
+    "gamepad": _gamepad,
+    "ultrabook": _ultrabook,
+    "foam_glider": _foam_glider,
+    "dice_cup": _dice_cup,
+    "colour_cards": _colour_cards,
+    "train_set": _train_set,
+    "plastic_sled": _plastic_sled,
+    "wooden_rattle": _wooden_rattle,
+    "digital_thermometer": _digital_thermometer,
+    "thermo_duck": _thermo_duck,
+    "bodysuits": _bodysuit,
+    "changing_bag": _changing_bag,
+    "country_loaf": _country_loaf,
+    "bacon_pack": _bacon_pack,
+    "sausage_links": _sausage_links,
+    "sugar_bag": _sugar_bag,
+    "pasta_pack": _pasta_pack,
+    "golden_apples": _golden_apples,
+    "croissants": _croissants,
+    "blouse": _blouse,
+    "running_tee": _running_tee,
+    "straw_tote": _straw_tote,
+    "book_box": _book_box,
+    "mandala_book": _mandala_book,
     **{f"film_box_{name}": functools.partial(_film_box, name) for name in FILM_BOXES},
 }
