@@ -489,7 +489,7 @@ def _makeup_case(out, subject=None):
 
 
 
-def _covered(out, subject, colour="#A7B1BB", hem="#6C7782"):
+def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True):
     """A vehicle under its fitted cover: the subject's outline in the cover's fabric, with the
     elastic hem and a few folds drawn only where the fabric is."""
     with tempfile.TemporaryDirectory() as folder:
@@ -498,8 +498,8 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782"):
               "-resize", "236x180", "-fill", colour, "-colorize", "100",
               "-morphology", "Close", "Disk:6",
               "-gravity", "south", "-background", "none", "-extent", "240x190",
-              # the fabric falls past the wheels nearly to the ground
-              "-fill", colour, "-draw", "roundrectangle 8,120 232,180 12,12",
+              # the fabric falls past a car's wheels nearly to the ground
+              *(["-fill", colour, "-draw", "roundrectangle 8,120 232,180 12,12"] if skirt else []),
               f"png:{shape}"])
         _run([str(shape),
               "(", "-size", "240x190", "xc:none", "-fill", "none",
@@ -511,7 +511,8 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782"):
               "-draw", "bezier 190,60 196,120 186,150 200,190", ")",
               "-compose", "src-atop", "-composite",
               "-compose", "over", "-fill", "#1E1E1E",
-              "-draw", "roundrectangle 30,180 70,188 3,3", "-draw", "roundrectangle 170,180 210,188 3,3",
+              *(["-draw", "roundrectangle 30,180 70,188 3,3",
+                 "-draw", "roundrectangle 170,180 210,188 3,3"] if skirt else []),
               f"png:{out}"])
 
 
@@ -647,27 +648,32 @@ def _wrench_set(out, subject=None):
                  "-draw", f"circle {x},{230 - length} {x},{230 - length - head}",
                  "-fill", "none", "-stroke", "#6E757C", "-strokewidth", "4",
                  "-draw", f"circle {x},{230 - length} {x},{230 - length - head // 2}",
-                 "-fill", "#C9CED3", "-stroke", "#6E757C", "-strokewidth", "3",
-                 "-draw", f"path 'M {x - head},{232} L {x - head},{222 - head} "
-                          f"L {x - head // 3},{222 - head} L {x - head // 3},{232 - head} "
-                          f"L {x + head // 3},{232 - head} L {x + head // 3},{222 - head} "
-                          f"L {x + head},{222 - head} L {x + head},{232} Z'"]
+                 ]
+    # the canvas roll whose pockets hold the open ends
     draw += ["-fill", "#C62828", "-stroke", "#7F1D1D", "-strokewidth", "3",
-             "-draw", "roundrectangle 8,150 252,176 6,6"]
+             "-draw", "roundrectangle 6,140 254,236 8,8",
+             "-stroke", "#FFCDD2", "-strokewidth", "2",
+             *[arg for i in range(8) for arg in ("-draw", f"line {9 + i * 34},146 {9 + i * 34},230")],
+             "-draw", "line 10,146 250,146"]
     _run([*draw, f"png:{out}"])
 
 
 def _hand_vacuum(out, subject=None):
-    """A handheld car vacuum: the clear dust cup and nozzle in front, the body and handle."""
+    """A handheld car vacuum: a long body with the handle over it, the clear dust bowl, the
+    crevice nozzle in front and the cable to the 12 V socket."""
     _run(["-size", "260x200", "xc:none",
-          "-fill", "#263238", "-stroke", "#111111", "-strokewidth", "3",
-          "-draw", "path 'M 150,60 L 236,40 Q 254,40 252,60 L 240,150 Q 236,166 220,160 "
-                   "L 200,150 L 216,80 L 150,96 Z'",
-          "-fill", "#E53935", "-draw", "roundrectangle 100,54 170,150 18,18",
-          "-fill", "#B3E5FCCC", "-draw", "roundrectangle 40,62 112,142 14,14",
-          "-fill", "#78909C", "-draw", "circle 76,102 76,84",
-          "-fill", "#37474F", "-draw", "polygon 6,84 44,70 44,134 6,120",
-          "-fill", "#FFCA28", "-stroke", "none", "-draw", "roundrectangle 124,70 150,84 4,4",
+          "-fill", "none", "-stroke", "#212121", "-strokewidth", "5",
+          "-draw", "bezier 236,130 256,160 240,190 200,186",
+          "-fill", "#212121", "-stroke", "none", "-draw", "roundrectangle 186,178 206,194 4,4",
+          "-fill", "#37474F", "-stroke", "#102027", "-strokewidth", "3",
+          "-draw", "path 'M 150,70 L 150,40 Q 150,20 170,20 L 226,20 Q 244,20 244,40 L 244,130 "
+                   "L 216,130 L 216,52 L 178,52 L 178,70 Z'",
+          "-fill", "#E53935", "-draw", "roundrectangle 120,66 246,140 22,22",
+          "-fill", "#B3E5FCCC", "-draw", "path 'M 60,72 L 124,66 L 124,140 L 60,134 Z'",
+          "-fill", "#90A4AE", "-stroke", "none", "-draw", "rectangle 66,110 118,130",
+          "-fill", "#37474F", "-stroke", "#102027", "-strokewidth", "3",
+          "-draw", "polygon 4,96 62,80 62,126 4,112",
+          "-fill", "#FFCA28", "-stroke", "none", "-draw", "roundrectangle 188,30 204,44 3,3",
           f"png:{out}"])
 
 
@@ -1232,6 +1238,141 @@ def _mandala_book(out, subject):
                         "-stroke", "none", "-fill", "#00000040", "-draw", "rectangle 0,4 12,238"],
                        out)
 
+
+def _baby_hat(out, subject=None):
+    """A knitted baby hat: a small rounded cap with ribbed brim, ear flaps and ties."""
+    ribs = []
+    for x in range(44, 200, 10):
+        ribs += ["-draw", f"line {x},150 {x},178"]
+    _run(["-size", "240x250", "xc:none",
+          "-fill", "none", "-stroke", "#F48FB1", "-strokewidth", "6",
+          "-draw", "bezier 56,200 50,230 70,240 60,248", "-draw", "bezier 184,200 190,230 170,240 180,248",
+          "-fill", "#F8BBD0", "-stroke", "#AD5A7A", "-strokewidth", "3",
+          "-draw", "path 'M 36,160 Q 30,30 120,28 Q 210,30 204,160 Z'",
+          "-draw", "path 'M 40,168 L 76,168 L 70,206 Q 56,214 46,204 Z'",
+          "-draw", "path 'M 164,168 L 200,168 L 194,204 Q 184,214 170,206 Z'",
+          "-fill", "#F48FB1", "-draw", "roundrectangle 32,146 208,180 10,10",
+          "-stroke", "#AD5A7A", "-strokewidth", "2", *ribs,
+          "-fill", "none", "-stroke", "#F48FB1", "-strokewidth", "3",
+          *[arg for y in (60, 90, 120) for arg in ("-draw", f"bezier 50,{y + 20} 90,{y} 150,{y} 190,{y + 20}")],
+          "-fill", "#FFFFFF", "-stroke", "#AD5A7A", "-strokewidth", "3",
+          "-draw", "circle 120,24 120,8",
+          f"png:{out}"])
+
+
+def _baby_socks(out, subject=None):
+    """A pair of tiny baby socks with the rubber dots that keep them from slipping, and a badge
+    of how many pairs come in the pack."""
+    def sock(x, colour):
+        dots = [arg for y in range(150, 206, 14) for dx in (14, 34, 54)
+                for arg in ("-draw", f"circle {x + dx + (y % 28) // 2},{y} {x + dx + (y % 28) // 2 + 4},{y}")]
+        return ["-fill", colour, "-stroke", "#5C6F82", "-strokewidth", "3",
+                "-draw", f"path 'M {x},20 L {x + 56},20 L {x + 56},130 Q {x + 96},150 {x + 96},190 "
+                         f"Q {x + 96},226 {x + 56},226 L {x + 24},226 Q {x - 4},226 {x},190 Z'",
+                "-fill", "#FFFFFF", "-draw", f"rectangle {x},20 {x + 56},46",
+                "-fill", "#5C6F82", "-stroke", "none", *dots]
+    _run(["-size", "260x240", "xc:none", *sock(16, "#B3E5FC"), *sock(120, "#C8E6C9"),
+          "-fill", "#F6C85F", "-stroke", "white", "-strokewidth", "4",
+          "-draw", "circle 214,196 214,158",
+          "-fill", "#1F2A37", "-stroke", "none", "-font", FONT, "-pointsize", "28",
+          "-gravity", "northwest", "-annotate", "+194+180", "×6",
+          f"png:{out}"])
+
+
+def _baby_toothbrush(out, subject=None):
+    """A baby's toothbrush: a chunky rounded handle with a grip ring, a tiny head of soft
+    bristles."""
+    bristles = []
+    for x in range(176, 222, 7):
+        bristles += ["-draw", f"line {x},52 {x},80"]
+    _run(["-size", "240x160", "xc:none",
+          "-stroke", "#B3E5FC", "-strokewidth", "5", *bristles,
+          "-fill", "#81C784", "-stroke", "#2E7D32", "-strokewidth", "3",
+          "-draw", "path 'M 20,120 Q 10,90 40,86 L 150,84 Q 170,82 176,78 L 224,78 Q 232,90 224,100 "
+                   "L 176,100 Q 160,110 150,112 L 40,140 Q 24,142 20,120 Z'",
+          "-fill", "#FFF176", "-draw", "circle 60,114 60,98",
+          "-fill", "#81C784", "-draw", "circle 60,114 60,106",
+          f"png:{out}"])
+
+
+def _toy_robot(out, subject=None):
+    """A toy robot: a boxy tin body with lit eyes and chest lights, antenna and claw hands."""
+    _run(["-size", "240x260", "xc:none",
+          "-stroke", "#455A64", "-strokewidth", "4", "-draw", "line 120,8 120,34",
+          "-fill", "#E53935", "-stroke", "none", "-draw", "circle 120,10 120,2",
+          "-fill", "#90A4AE", "-stroke", "#37474F", "-strokewidth", "3",
+          "-draw", "roundrectangle 70,30 170,100 12,12",
+          "-fill", "#FFEB3B", "-draw", "circle 98,62 98,48", "-draw", "circle 142,62 142,48",
+          "-fill", "#37474F", "-draw", "roundrectangle 96,82 144,90 3,3",
+          "-fill", "#1E88E5", "-draw", "roundrectangle 56,106 184,206 12,12",
+          "-fill", "#E3F2FD", "-draw", "roundrectangle 80,122 160,166 6,6",
+          "-fill", "#E53935", "-draw", "circle 96,144 96,136",
+          "-fill", "#4CAF50", "-draw", "circle 120,144 120,136",
+          "-fill", "#FFEB3B", "-draw", "circle 144,144 144,136",
+          "-fill", "#90A4AE", "-draw", "roundrectangle 18,112 52,176 10,10",
+          "-draw", "roundrectangle 188,112 222,176 10,10",
+          "-draw", "roundrectangle 70,206 110,250 6,6", "-draw", "roundrectangle 130,206 170,250 6,6",
+          "-fill", "none", "-stroke", "#37474F", "-strokewidth", "6",
+          "-draw", "bezier 22,176 22,196 48,196 48,176", "-draw", "bezier 192,176 192,196 218,196 218,176",
+          f"png:{out}"])
+
+
+def _microfiber(out, subject=None):
+    """A folded microfibre towel, its plush pile and stitched edge, a corner lifted."""
+    fibres = []
+    for i in range(140):
+        x = 30 + (i * 53) % 180
+        y = 70 + (i * 29) % 130
+        fibres += ["-draw", f"circle {x},{y} {x + 2},{y}"]
+    _run(["-size", "240x240", "xc:none",
+          "-fill", "#1565C0", "-stroke", "#0D3C6E", "-strokewidth", "3",
+          "-draw", "roundrectangle 20,150 220,224 12,12",
+          "-draw", "roundrectangle 20,100 220,174 12,12",
+          "-fill", "#1E88E5", "-draw", "path 'M 20,60 L 180,60 Q 220,60 220,90 L 220,140 "
+                                     "L 20,140 Z'",
+          "-fill", "#64B5F6", "-draw", "polygon 180,60 220,90 172,100",
+          "-stroke", "none", "-fill", "#42A5F5", *fibres,
+          "-fill", "none", "-stroke", "#BBDEFB", "-strokewidth", "2",
+          "-draw", "line 28,70 170,70", "-draw", "line 28,132 212,132",
+          "-draw", "line 28,182 212,182", "-draw", "line 28,214 212,214",
+          f"png:{out}"])
+
+
+def _bows(out, subject):
+    """A pack of six hair bows: the bow art in six colours, two rows of three."""
+    with tempfile.TemporaryDirectory() as folder:
+        draw = ["-size", "300x210", "xc:none"]
+        for i, hue in enumerate((100, 160, 40, 130, 70, 190)):
+            one = pathlib.Path(folder) / f"bow{i}.png"
+            _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+                  "-resize", "96x80", "-modulate", f"100,120,{hue}", f"png:{one}"])
+            draw += [str(one), "-geometry", f"+{4 + (i % 3) * 100}+{10 + (i // 3) * 100}",
+                     "-composite"]
+        _run([*draw, f"png:{out}"])
+
+
+def _bath_set(out, subject=None):
+    """A bath gift set: a gift box, open, holding a bottle of shower gel, a pump of body lotion
+    and a round sponge, a ribbon over its front."""
+    _run(["-size", "250x250", "xc:none",
+          # the lid leant behind
+          "-fill", "#C2185B", "-stroke", "#5E0B2C", "-strokewidth", "3",
+          "-draw", "polygon 40,20 220,6 226,40 46,54",
+          # the products standing in the box
+          "-fill", "#81D4FA", "-stroke", "#01579B", "-draw", "roundrectangle 40,56 92,190 14,14",
+          "-fill", "#01579B", "-draw", "roundrectangle 52,38 80,60 4,4",
+          "-fill", "#FFF3E0", "-stroke", "#8D6E63", "-draw", "roundrectangle 104,80 156,190 14,14",
+          "-fill", "#8D6E63", "-draw", "rectangle 122,58 138,82", "-draw", "rectangle 122,50 162,58",
+          "-fill", "#FFD54F", "-stroke", "#B28704", "-draw", "ellipse 196,140 34,40 0,360",
+          "-stroke", "none", "-fill", "#B28704",
+          *[arg for x, y in ((186, 124), (206, 136), (190, 152), (202, 116), (210, 158))
+            for arg in ("-draw", f"circle {x},{y} {x + 3},{y}")],
+          # the box front and its ribbon
+          "-fill", "#E91E63", "-stroke", "#5E0B2C", "-strokewidth", "3",
+          "-draw", "rectangle 24,150 234,244",
+          "-fill", "#FFD54F", "-stroke", "none", "-draw", "rectangle 118,150 140,244",
+          f"png:{out}"])
+
 # Box sets of films: medium, title and colour of the front case, the number of cases shown.
 FILM_BOXES = {
     "pirates": ("dvd", "Pirates of the Caribbean", "#6B4A2A", 5),
@@ -1310,7 +1451,8 @@ DRAWINGS = {
     "eyeshadow_palette": _palette,
     "makeup_case": _makeup_case,
     "car_cover": _covered,
-    "motorcycle_cover": functools.partial(_covered, colour="#37474F", hem="#B0BEC5"),
+    "motorcycle_cover": functools.partial(_covered, colour="#37474F", hem="#B0BEC5",
+                                          skirt=False),
     "bike_rack": _bike_rack,
     "satnav": _satnav,
     "dash_cam": _dash_cam,
@@ -1354,5 +1496,12 @@ DRAWINGS = {
     "straw_tote": _straw_tote,
     "book_box": _book_box,
     "mandala_book": _mandala_book,
+    "baby_hat": _baby_hat,
+    "baby_socks": _baby_socks,
+    "baby_toothbrush": _baby_toothbrush,
+    "toy_robot": _toy_robot,
+    "microfiber": _microfiber,
+    "hair_bows": _bows,
+    "bath_set": _bath_set,
     **{f"film_box_{name}": functools.partial(_film_box, name) for name in FILM_BOXES},
 }
