@@ -489,7 +489,7 @@ def _makeup_case(out, subject=None):
 
 
 
-def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True):
+def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True, rain=False):
     """A vehicle under its fitted cover: the subject's outline in the cover's fabric, with the
     elastic hem and a few folds drawn only where the fabric is."""
     with tempfile.TemporaryDirectory() as folder:
@@ -514,6 +514,13 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True):
               *(["-draw", "roundrectangle 30,180 70,188 3,3",
                  "-draw", "roundrectangle 170,180 210,188 3,3"] if skirt else []),
               f"png:{out}"])
+    if rain:  # a waterproof cover: the rain runs off it
+        drops = []
+        for x, y in ((30, 60), (80, 40), (130, 56), (180, 36), (220, 70), (56, 90), (200, 100)):
+            drops += ["-draw", f"path 'M {x},{y} Q {x - 7},{y + 14} {x},{y + 18} "
+                               f"Q {x + 7},{y + 14} {x},{y} Z'"]
+        _run([str(out), "-background", "none", "-gravity", "south", "-extent", "240x250",
+              "-fill", "#42A5F5", "-stroke", "none", *drops, f"png:{out}"])
 
 
 def _bike_rack(out, subject):
@@ -1373,6 +1380,57 @@ def _bath_set(out, subject=None):
           "-fill", "#FFD54F", "-stroke", "none", "-draw", "rectangle 118,150 140,244",
           f"png:{out}"])
 
+
+def _candy_bag(out, subject):
+    """A bag of assorted hard candies: the wrapped candy of the clip art in several colours,
+    tumbled over the bag's face."""
+    with tempfile.TemporaryDirectory() as folder:
+        label = pathlib.Path(folder) / "label.png"
+        draw = ["-size", "200x170", "xc:none"]
+        spots = ((0, 0, 100, -20), (90, 10, 160, 25), (20, 80, 40, 15), (100, 90, 130, -30))
+        for i, (x, y, hue, angle) in enumerate(spots):
+            one = pathlib.Path(folder) / f"candy{i}.png"
+            _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+                  "-resize", "100x70", "-modulate", f"100,110,{hue}", "-rotate", str(angle),
+                  f"png:{one}"])
+            draw += [str(one), "-geometry", f"+{x}+{y}", "-composite"]
+        _run([*draw, f"png:{label}"])
+        _bag(out, label, colour="#F3E5F5", crimp="#8E24AA")
+
+
+def _hand_soap(out, subject=None):
+    """A pump dispenser of liquid hand soap, the foam of bubbles rising from its spout."""
+    _pump(out, None, body="#B3E5FC", pump="#FFFFFF", tall=False, line="#0277BD")
+    bubbles = []
+    for x, y, r in ((190, 40, 14), (214, 70, 9), (168, 20, 8), (110, 190, 18), (140, 214, 10),
+                    (90, 220, 8)):
+        bubbles += ["-draw", f"circle {x},{y} {x + r},{y}"]
+    _run([str(out), "-fill", "#FFFFFFCC", "-stroke", "#4FC3F7", "-strokewidth", "3", *bubbles,
+          f"png:{out}"])
+
+
+def _plush_penguin(out, subject=None):
+    """A plush penguin: a soft pear-shaped body with stitched seams, stubby flippers and feet,
+    big embroidered eyes and the sewn-in tag."""
+    _run(["-size", "240x260", "xc:none",
+          "-fill", "#FFB300", "-stroke", "#8D5A00", "-strokewidth", "3",
+          "-draw", "ellipse 84,238 34,16 0,360", "-draw", "ellipse 156,238 34,16 0,360",
+          "-fill", "#263238", "-stroke", "#101418",
+          "-draw", "ellipse 36,150 22,50 0,360", "-draw", "ellipse 204,150 22,50 0,360",
+          "-draw", "path 'M 120,16 C 40,16 36,110 40,160 C 44,220 80,240 120,240 "
+                   "C 160,240 196,220 200,160 C 204,110 200,16 120,16 Z'",
+          "-fill", "#FAFAFA", "-stroke", "#B0BEC5",
+          "-draw", "path 'M 120,70 C 70,70 66,130 70,170 C 74,214 96,230 120,230 "
+                   "C 144,230 166,214 170,170 C 174,130 170,70 120,70 Z'",
+          "-fill", "white", "-stroke", "#101418", "-strokewidth", "2",
+          "-draw", "circle 96,64 96,48", "-draw", "circle 144,64 144,48",
+          "-fill", "#101418", "-draw", "circle 100,66 100,58", "-draw", "circle 140,66 140,58",
+          "-fill", "#FFB300", "-stroke", "#8D5A00", "-draw", "polygon 106,86 134,86 120,104",
+          "-fill", "none", "-stroke", "#90A4AE", "-strokewidth", "2",
+          "-draw", "line 120,108 120,226",
+          "-fill", "#E53935", "-stroke", "none", "-draw", "rectangle 190,180 214,200",
+          f"png:{out}"])
+
 # Box sets of films: medium, title and colour of the front case, the number of cases shown.
 FILM_BOXES = {
     "pirates": ("dvd", "Pirates of the Caribbean", "#6B4A2A", 5),
@@ -1429,6 +1487,8 @@ DRAWINGS = {
     "strawberry_scrub": _scrub,
     "honey_jar": _jar,
     "baby_shampoo": functools.partial(_pump, body="#FFF59D", pump="#F9A825", tall=False),
+    "hand_soap": _hand_soap,
+    "plush_penguin": _plush_penguin,
     "formula_tin": _tin,
     "ice_cream_tub": _tub,
     "blonde_dye": functools.partial(_box, colour="#FFF3C4", side="#D9C27E", swatch="#E8C872"),
@@ -1439,7 +1499,7 @@ DRAWINGS = {
     "frozen_pizza": functools.partial(_box, colour="#1565C0", side="#0D47A1", size="180x120"),
     "puzzle_box": functools.partial(_box, colour="#E3F2FD", side="#1565C0", size="180x140"),
     "chips_bag": _bag,
-    "candy_bag": functools.partial(_bag, colour="#7E57C2", crimp="#512DA8"),
+    "candy_bag": _candy_bag,
     "coffee_bag": _coffee_bag,
     "juice_carton": _juice_carton,
     "egg_carton": _egg_carton,
@@ -1452,7 +1512,7 @@ DRAWINGS = {
     "makeup_case": _makeup_case,
     "car_cover": _covered,
     "motorcycle_cover": functools.partial(_covered, colour="#37474F", hem="#B0BEC5",
-                                          skirt=False),
+                                          skirt=False, rain=True),
     "bike_rack": _bike_rack,
     "satnav": _satnav,
     "dash_cam": _dash_cam,
