@@ -1431,6 +1431,45 @@ def _plush_penguin(out, subject=None):
           "-fill", "#E53935", "-stroke", "none", "-draw", "rectangle 190,180 214,200",
           f"png:{out}"])
 
+
+def _baby_cereal(out, subject=None):
+    """A box of baby oatmeal cereal: on its face a bowl of porridge with oat flakes and a
+    baby's spoon."""
+    with tempfile.TemporaryDirectory() as folder:
+        label = pathlib.Path(folder) / "label.png"
+        flakes = []
+        for x, y in ((70, 62), (100, 56), (130, 64), (156, 58), (86, 74), (118, 76), (146, 74)):
+            flakes += ["-draw", f"ellipse {x},{y} 9,5 0,360"]
+        _run(["-size", "220x170", "xc:none",
+              "-stroke", "#F06292", "-strokewidth", "10", "-draw", "line 150,70 206,10",
+              "-fill", "#F06292", "-stroke", "none", "-draw", "ellipse 150,70 16,10 0,360",
+              "-fill", "#F3E3C0", "-stroke", "#8A6A3A", "-strokewidth", "3",
+              "-draw", "ellipse 110,66 90,22 0,360",
+              "-stroke", "none", "-fill", "#D9B77A", *flakes,
+              "-fill", "#64B5F6", "-stroke", "#1E5A8A", "-strokewidth", "3",
+              "-draw", "path 'M 20,68 Q 30,160 110,160 Q 190,160 200,68 Q 110,96 20,68 Z'",
+              f"png:{label}"])
+        _box(out, label, colour="#FFF3D6", side="#E0A526")
+
+
+def _pacifiers(out, subject=None):
+    """Two silicone pacifiers, one behind the other: the shield with its air holes, the ring
+    and the teat."""
+    def one(x, y, colour, ring):
+        return ["-fill", "#EBCB8B", "-stroke", "#8A6A3A", "-strokewidth", "3",
+                "-draw", f"ellipse {x + 52},{y} 30,18 0,360",
+                "-fill", colour, "-stroke", "#4A3A50", "-strokewidth", "3",
+                "-draw", f"path 'M {x},{y - 36} Q {x + 30},{y - 10} {x + 26},{y} "
+                         f"Q {x + 30},{y + 10} {x},{y + 36} Q {x - 30},{y + 40} {x - 36},{y} "
+                         f"Q {x - 30},{y - 40} {x},{y - 36} Z'",
+                "-fill", "white", "-stroke", "none",
+                "-draw", f"circle {x - 14},{y - 18} {x - 9},{y - 18}",
+                "-draw", f"circle {x - 14},{y + 18} {x - 9},{y + 18}",
+                "-fill", "none", "-stroke", ring, "-strokewidth", "9",
+                "-draw", f"circle {x - 48},{y} {x - 48},{y - 26}"]
+    _run(["-size", "260x240", "xc:none", *one(170, 70, "#81D4FA", "#0288D1"),
+          *one(110, 160, "#F8BBD0", "#D81B60"), f"png:{out}"])
+
 # Box sets of films: medium, title and colour of the front case, the number of cases shown.
 FILM_BOXES = {
     "pirates": ("dvd", "Pirates of the Caribbean", "#6B4A2A", 5),
@@ -1494,7 +1533,8 @@ DRAWINGS = {
     "blonde_dye": functools.partial(_box, colour="#FFF3C4", side="#D9C27E", swatch="#E8C872"),
     "red_dye": functools.partial(_box, colour="#FBD3CF", side="#C0392B", swatch="#B3261E"),
     "brown_dye": functools.partial(_box, colour="#EAD7C3", side="#7B4A2A", swatch="#6B3E22"),
-    "baby_cereal": functools.partial(_box, colour="#FFE7A8", side="#E0A526"),
+    "baby_cereal": _baby_cereal,
+    "pacifiers": _pacifiers,
     "green_tea": functools.partial(_box, colour="#A5D6A7", side="#2E7D32", size="170x130"),
     "frozen_pizza": functools.partial(_box, colour="#1565C0", side="#0D47A1", size="180x120"),
     "puzzle_box": functools.partial(_box, colour="#E3F2FD", side="#1565C0", size="180x140"),
