@@ -489,7 +489,8 @@ def _makeup_case(out, subject=None):
 
 
 
-def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True, rain=False):
+def _covered(out, subject, colour="#A7B1BB", hem="#6C7782",
+             skirt="roundrectangle 8,120 232,180 12,12", rain=False, tyres=True):
     """A vehicle under its fitted cover: the subject's outline in the cover's fabric, with the
     elastic hem and a few folds drawn only where the fabric is."""
     with tempfile.TemporaryDirectory() as folder:
@@ -498,12 +499,13 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True, rain=Fal
               "-resize", "236x180", "-fill", colour, "-colorize", "100",
               "-morphology", "Close", "Disk:6",
               "-gravity", "south", "-background", "none", "-extent", "240x190",
-              # the fabric falls past a car's wheels nearly to the ground
-              *(["-fill", colour, "-draw", "roundrectangle 8,120 232,180 12,12"] if skirt else []),
+              # the fabric falls past the wheels nearly to the ground
+              "-fill", colour, "-draw", skirt,
               f"png:{shape}"])
         _run([str(shape),
               "(", "-size", "240x190", "xc:none", "-fill", "none",
-              "-stroke", hem, "-strokewidth", "8", "-draw", "line 0,176 240,176",
+              "-stroke", hem, "-strokewidth", "8",
+              "-draw", "line 0,176 240,176" if tyres else "line 60,150 180,150",
               "-stroke", "#FFFFFF70", "-strokewidth", "5",
               "-draw", "bezier 70,40 84,100 70,150 90,190",
               "-draw", "bezier 140,30 150,100 136,140 150,190",
@@ -512,7 +514,7 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782", skirt=True, rain=Fal
               "-compose", "src-atop", "-composite",
               "-compose", "over", "-fill", "#1E1E1E",
               *(["-draw", "roundrectangle 30,180 70,188 3,3",
-                 "-draw", "roundrectangle 170,180 210,188 3,3"] if skirt else []),
+                 "-draw", "roundrectangle 170,180 210,188 3,3"] if tyres else []),
               f"png:{out}"])
     if rain:  # a waterproof cover: the rain runs off it
         drops = []
@@ -1470,6 +1472,39 @@ def _pacifiers(out, subject=None):
     _run(["-size", "260x240", "xc:none", *one(170, 70, "#81D4FA", "#0288D1"),
           *one(110, 160, "#F8BBD0", "#D81B60"), f"png:{out}"])
 
+
+def _frozen_pizza(out, subject=None):
+    """A frozen four-cheese pizza: the flat box, a whole pizza on its lid with a cheese of its
+    own in each quarter, and the frost star of a frozen food."""
+    with tempfile.TemporaryDirectory() as folder:
+        label = pathlib.Path(folder) / "label.png"
+        quarters = []
+        for i, (cheese, spots) in enumerate((("#FFE082", "#FFFFFF"), ("#FFF8E1", "#90A4AE"),
+                                             ("#FFCA28", "#F57F17"), ("#FFF3C4", "#E0C080"))):
+            wedge = " ".join(f"{100 + 78 * math.cos(math.radians(a)):.0f},"
+                             f"{100 + 78 * math.sin(math.radians(a)):.0f}"
+                             for a in range(i * 90, i * 90 + 91, 10))
+            quarters += ["-fill", cheese, "-draw", f"polygon 100,100 {wedge}", "-fill", spots]
+            for r, a in ((40, 20), (56, 55), (28, 70)):
+                rad = math.radians(i * 90 + a)
+                x, y = 100 + r * math.cos(rad), 100 + r * math.sin(rad)
+                quarters += ["-draw", f"circle {x:.0f},{y:.0f} {x + 6:.0f},{y:.0f}"]
+        _run(["-size", "200x200", "xc:none",
+              "-fill", "#D9A066", "-stroke", "#8A5523", "-strokewidth", "3",
+              "-draw", "circle 100,100 100,8", "-stroke", "none", *quarters,
+              "-stroke", "#C8A060", "-strokewidth", "2",
+              "-draw", "line 100,22 100,178", "-draw", "line 22,100 178,100",
+              f"png:{label}"])
+        _box(out, label, colour="#1565C0", side="#0D47A1", size="180x150")
+        flake = []
+        for angle in range(0, 180, 60):
+            rad = math.radians(angle)
+            flake += ["-draw", f"line {206 - 16 * math.cos(rad):.0f},{44 - 16 * math.sin(rad):.0f} "
+                               f"{206 + 16 * math.cos(rad):.0f},{44 + 16 * math.sin(rad):.0f}"]
+        _run([str(out), "-fill", "#E3F2FD", "-stroke", "#0D47A1", "-strokewidth", "3",
+              "-draw", "circle 206,44 206,20", "-stroke", "#1E88E5", "-strokewidth", "4", *flake,
+              f"png:{out}"])
+
 # Box sets of films: medium, title and colour of the front case, the number of cases shown.
 FILM_BOXES = {
     "pirates": ("dvd", "Pirates of the Caribbean", "#6B4A2A", 5),
@@ -1536,7 +1571,7 @@ DRAWINGS = {
     "baby_cereal": _baby_cereal,
     "pacifiers": _pacifiers,
     "green_tea": functools.partial(_box, colour="#A5D6A7", side="#2E7D32", size="170x130"),
-    "frozen_pizza": functools.partial(_box, colour="#1565C0", side="#0D47A1", size="180x120"),
+    "frozen_pizza": _frozen_pizza,
     "puzzle_box": functools.partial(_box, colour="#E3F2FD", side="#1565C0", size="180x140"),
     "chips_bag": _bag,
     "candy_bag": _candy_bag,
@@ -1551,8 +1586,9 @@ DRAWINGS = {
     "eyeshadow_palette": _palette,
     "makeup_case": _makeup_case,
     "car_cover": _covered,
-    "motorcycle_cover": functools.partial(_covered, colour="#37474F", hem="#B0BEC5",
-                                          skirt=False, rain=True),
+    "motorcycle_cover": functools.partial(_covered, colour="#5C6B7A", hem="#263238",
+                                          skirt="polygon 60,150 70,110 170,104 180,150",
+                                          rain=True, tyres=False),
     "bike_rack": _bike_rack,
     "satnav": _satnav,
     "dash_cam": _dash_cam,
