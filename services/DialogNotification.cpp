@@ -59,15 +59,6 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   }
 }
 
-std::string joined(const std::vector<std::string>& fields, const char* separator) {
-  std::string out;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += separator;
-    out += fields[i];
-  }
-  return out;
-}
-
 // A whole decimal number in the range of T; nullopt for anything else.
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
