@@ -16,6 +16,9 @@ class Os {
   virtual bool openUrl(const std::string& url) = 0;
   // Puts text on the clipboard; false when there is none.
   virtual bool setClipboard(const std::string& text) = 0;
+  // Offers text to the system's share sheet, where there is one (a phone's browser); false,
+  // and nothing done, where there is none.
+  virtual bool shareText(const std::string&) { return false; }
   // The clipboard's text (what setClipboard put there when there is no system clipboard).
   virtual std::string clipboard() = 0;
   // Whether an application with this identifier is installed (a desktop entry of that name).

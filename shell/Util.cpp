@@ -162,6 +162,8 @@ void Util::share() {
 void Util::share(const std::string& txt) {
   engine::Context* c = currentContext();
   if (!c || !c->os) return;
+  // A share sheet is its own answer; only a copy needs telling.
+  if (c->os->shareText(shareMessage(txt))) return;
   if (!c->os->setClipboard(shareMessage(txt))) {
     Logs::warn("share: no clipboard to put the text on");
     return;
@@ -196,6 +198,7 @@ void Util::shareWithScreenShot(const std::string& txt) {
   } catch (const std::exception& e) {
     Logs::warn(std::string("share: text only, ") + e.what());
   }
+  if (c->os->shareText(message)) return;
   if (!c->os->setClipboard(message)) {
     Logs::warn("share: no clipboard to put the text on");
     return;

@@ -47,15 +47,14 @@
     voiceFor(locale) { const v = voiceFor(locale); return v ? v.name : ""; },
   };
 
-  // --- sharing: the share sheet where there is one, else the clipboard ----------------
+  // --- sharing: the share sheet where there is one (true); false leaves the text to the
+  // game, which copies it and says so. A sheet the player cannot use falls back to a copy.
   Module.valomirShare = (text) => {
-    if (navigator.share) {
-      navigator.share({ text }).catch(() => {
-        if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
-      });
-    } else if (navigator.clipboard) {
-      navigator.clipboard.writeText(text).catch(() => {});
-    }
+    if (!navigator.share) return false;
+    navigator.share({ text }).catch(() => {
+      if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+    });
+    return true;
   };
 
   // --- the notice service: named by notices.json, a file served beside the game --------

@@ -9,13 +9,14 @@ namespace {
 EM_JS(void, valomirOpenTab, (const char* url),
       { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
-// The Web Share sheet where the browser has one (a phone), else the clipboard.
-EM_JS(void, valomirShareOrCopy, (const char* text), {
-  const value = UTF8ToString(text);
-  if (Module.valomirShare)
-    Module.valomirShare(value);
-  else if (navigator.clipboard)
-    navigator.clipboard.writeText(value).catch(function(){});
+// The Web Share sheet, where the browser has one (a phone); false where it has none.
+EM_JS(int, valomirShare, (const char* text), {
+  if (!Module.valomirShare) return 0;
+  return Module.valomirShare(UTF8ToString(text)) ? 1 : 0;
+});
+
+EM_JS(void, valomirCopy, (const char* text), {
+  if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString(text)).catch(function(){});
 });
 
 }  // namespace
@@ -29,8 +30,12 @@ bool WebOs::openUrl(const std::string& url) {
 
 bool WebOs::setClipboard(const std::string& text) {
   clipboard_ = text;
-  valomirShareOrCopy(text.c_str());
+  valomirCopy(text.c_str());
   return true;
+}
+
+bool WebOs::shareText(const std::string& text) {
+  return valomirShare(text.c_str()) != 0;
 }
 
 }  // namespace engine

@@ -64,6 +64,13 @@ class RecordingOs : public engine::Os {
     ++clipboardWrites;
     return true;
   }
+  // With `sheet` set, the system has a share sheet: what it was offered.
+  bool sheet = false;
+  std::vector<std::string> sheetTexts;
+  bool shareText(const std::string& text) override {
+    if (sheet) sheetTexts.push_back(text);
+    return sheet;
+  }
   std::string clipboard() override { return clip; }
   bool isAppInstalled(const std::string&) override { return false; }
 };

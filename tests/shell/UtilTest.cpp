@@ -247,6 +247,19 @@ TEST_F(Sharing, ShareTextGoesOnTheClipboardWithTheDownloadLink) {
   EXPECT_EQ(os.clip, "Score 900! https://store.example/app?id=com.lumor.valomir");
 }
 
+TEST_F(Sharing, AShareSheetTakesTheTextAndNothingSaysItWasCopied) {
+  open("WalletScene");
+  os.sheet = true;
+  Util::share("Score 900!");
+  Util::shareWithScreenShot("Look");
+  EXPECT_EQ(os.sheetTexts,
+            (std::vector<std::string>{
+                "Score 900! https://play.google.com/store/apps/details?id=com.lumor.valomir",
+                "Look https://play.google.com/store/apps/details?id=com.lumor.valomir"}));
+  EXPECT_EQ(os.clip, "") << "the clipboard is left as it was";
+  EXPECT_TRUE(toasts().empty()) << "the sheet is the answer; nothing was copied";
+}
+
 TEST_F(Sharing, DownloadLinkOnApplePlatformsUsesTheAppStoreId) {
   settings.set("gameIdStatic", "1234567890");
   app.platform = "IPhonePlayer";

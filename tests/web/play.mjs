@@ -216,6 +216,9 @@ if (await open(phone, gameUrl)) {
       shared.push(...await phone.evaluate(() => window.valomirShared));
       check(shared.length === 1 && /Valomir/.test(shared[0].text || ""),
             `the score is shared through the Web Share API (${JSON.stringify(shared[0])})`);
+      const shown = ((await drive(phone, { cmd: "texts" })).texts || []).map((t) => t.text);
+      check(!shown.some((t) => /copied/i.test(t)),
+            `a share through the sheet does not say the text was copied (${JSON.stringify(shown.slice(-3))})`);
       // Without the Web Share API the text goes to the clipboard.
       await phone.evaluate(() => Object.defineProperty(navigator, "share", { configurable: true, writable: true, value: undefined }));
     }
