@@ -81,9 +81,13 @@ def make_one(key, source, force, spec=None):
 def source_text(source, spec):
     kind = spec.split("|")[0] if spec else ""
     if kind == "draw":
-        if source == "-":
-            return "drawn by tools/covers.py"
-        return f"openclipart-png: {source}, in a drawing by tools/covers.py"
+        drawing = covers.DRAWINGS[spec.split("|")[1]]
+        where = f"tools/{drawing.__module__}.py"
+        # A drawing may compose further clip art of its own beside the mapped source.
+        files = ([] if source == "-" else [source]) + list(getattr(drawing, "sources", ()))
+        if not files:
+            return f"drawn by {where}"
+        return f"openclipart-png: {', '.join(files)}, in a drawing by {where}"
     text = f"openclipart-png: {source}"
     if kind == "badge":
         text += ", with a badge by tools/covers.py"
