@@ -485,9 +485,10 @@ def _christmas_lights(out, subject=None):
                 + t ** 3 * y3)
     curves = ((6, 30, 60, 110, 120, 110, 234, 30), (6, 120, 60, 200, 160, 200, 234, 120))
     draw = ["-fill", "none", "-stroke", "#1B5E20", "-strokewidth", "4"]
-    for curve in curves:  # the wire, as a polyline: a stroked open path would be closed
-        wire = " ".join(f"{x:.0f},{y:.0f}" for x, y in (point(curve, i / 40) for i in range(41)))
-        draw += ["-draw", f"polyline {wire}"]
+    for curve in curves:  # the wire, in short lines: this ImageMagick closes a stroked path
+        wire = [point(curve, i / 40) for i in range(41)]
+        for (x0, y0), (x1, y1) in zip(wire, wire[1:]):
+            draw += ["-draw", f"line {x0:.0f},{y0:.0f} {x1:.0f},{y1:.0f}"]
     i = 0
     for curve in curves:
         for step in range(1, 8):
@@ -570,4 +571,285 @@ def _solar_lights(out, subject=None):
     for x in range(0, 240, 10):
         grass += ["-draw", f"polygon {x},236 {x + 10},236 {x + 4},{214 + (x * 7) % 12}"]
     _run(["-size", "240x240", "xc:none", *draw, "-stroke", "none", "-fill", "#43A047", *grass,
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- kitchen
+
+@drawing("espresso_machine")
+def _espresso_machine(out, subject=None):
+    _run(["-size", "240x240", "xc:none",
+          # body, water tank lid, pressure gauge, group head with its portafilter, drip tray
+          "-fill", "#B0BEC5", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 40,10 210,60 10,10",
+          "-fill", "#C62828", "-draw", "roundrectangle 40,56 210,200 8,8",
+          "-fill", "#ECEFF1", "-draw", "circle 170,90 170,70",
+          "-stroke", "#C62828", "-strokewidth", "3", "-draw", "line 170,90 180,78",
+          "-fill", "#9EA7AD", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 74,96 138,120 6,6",
+          "-fill", "#263238", "-draw", "roundrectangle 14,118 140,134 6,6",
+          "-fill", "#ECEFF1", "-stroke", OUTLINE, "-strokewidth", "3",
+          "-draw", "roundrectangle 88,148 124,184 4,4",
+          "-fill", "#6D4C41", "-stroke", "none", "-draw", "rectangle 91,160 121,181",
+          "-fill", "#9EA7AD", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 30,196 220,228 6,6",
+          "-stroke", "#546E7A", "-strokewidth", "2",
+          *sum((["-draw", f"line {x},202 {x},222"] for x in range(44, 210, 12)), []),
+          "-stroke", "#4E342E", "-strokewidth", "3", "-draw", "line 100,136 100,146",
+          "-draw", "line 112,136 112,146",
+          f"png:{out}"])
+
+
+@drawing("jug_blender")
+def _jug_blender(out, subject=None):
+    _run(["-size", "200x260", "xc:none",
+          # lid, the clear jug with its handle and blades, the motor base and its dial
+          "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "3",
+          "-draw", "roundrectangle 44,4 150,22 6,6",
+          "-fill", "none", "-stroke", OUTLINE, "-strokewidth", "10",
+          "-draw", "path 'M 150,40 Q 196,44 190,90 Q 186,140 150,150'",
+          "-fill", "#D9F0F7", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "polygon 40,20 154,20 140,170 56,170",
+          "-stroke", "none", "-fill", "#F48FB1", "-draw", "polygon 50,90 146,90 140,168 56,168",
+          "-fill", "#FFFFFF80", "-draw", "polygon 56,28 70,28 68,160 62,160",
+          "-stroke", "#90A4AE", "-strokewidth", "2",
+          *sum((["-draw", f"line 128,{y} 140,{y}"] for y in range(50, 160, 20)), []),
+          "-stroke", "#546E7A", "-strokewidth", "4", "-draw", "line 74,158 122,150",
+          "-fill", "#455A64", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "polygon 40,170 156,170 176,252 20,252",
+          "-fill", "#CFD8DC", "-draw", "circle 98,214 98,196",
+          "-stroke", "#263238", "-strokewidth", "4", "-draw", "line 98,214 108,202",
+          f"png:{out}"])
+
+
+@drawing("mug_set", "food/beverages/mug.png")
+def _mug_set(out, subject=None):
+    _row(out, CLIPART / "food/beverages/mug.png", 4, "110x110", (42, 0), hues=[0, 60, -60, 120])
+
+
+@drawing("espresso_cups", "food/beverages/tazza_di_caffe_architett_01.png")
+def _espresso_cups(out, subject=None):
+    _row(out, CLIPART / "food/beverages/tazza_di_caffe_architett_01.png", 3, "110x150",
+         (62, 0), badge=("6", 206, 134))
+
+
+def _plate_stack(count, x, y, rx, ry, rim, well, step=10):
+    draw = []
+    for i in range(count):
+        cy = y - i * step
+        draw += ["-fill", rim, "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"ellipse {x},{cy} {rx},{ry} 0,360"]
+    top = y - (count - 1) * step
+    return [*draw, "-fill", well, "-stroke", "#9AA4AF", "-strokewidth", "2",
+            "-draw", f"ellipse {x},{top} {rx * 0.62:.0f},{ry * 0.62:.0f} 0,360"]
+
+
+@drawing("dinnerware_set")
+def _dinnerware_set(out, subject=None):
+    _run(["-size", "240x220", "xc:none",
+          *_plate_stack(5, 92, 170, 88, 34, "#FAFAFA", "#F2F4F6"),
+          *_plate_stack(4, 176, 186, 56, 22, "#FAFAFA", "#F2F4F6", 8),
+          # blue rims on the plates, and a bowl on top of the small stack
+          "-fill", "none", "-stroke", "#1E5AA8", "-strokewidth", "4",
+          "-draw", "ellipse 92,130 80,30 0,360", "-draw", "ellipse 176,162 50,19 0,360",
+          "-fill", "#FAFAFA", "-stroke", OUTLINE, "-strokewidth", "3",
+          "-draw", "path 'M 136,110 Q 140,160 176,160 Q 212,160 216,110 Z'",
+          "-stroke", "#1E5AA8", "-strokewidth", "4", "-draw", "line 138,112 214,112",
+          f"png:{out}"])
+
+
+@drawing("dessert_plates")
+def _dessert_plates(out, subject=None):
+    _run(["-size", "240x200", "xc:none",
+          *_plate_stack(6, 120, 150, 110, 40, "#FFF8E7", "#FFF2D6", 9),
+          "-fill", "none", "-stroke", "#C0392B", "-strokewidth", "3",
+          "-draw", "ellipse 120,105 98,35 0,360",
+          # a slice of cake on the top plate
+          "-fill", "#F4D19B", "-stroke", "#8D5A2B", "-strokewidth", "3",
+          "-draw", "polygon 84,96 156,82 156,58 84,72",
+          "-fill", "#FCE4EC", "-draw", "polygon 84,72 156,58 130,46 84,56",
+          "-fill", "#D81B60", "-stroke", "none", "-draw", "circle 112,54 112,48",
+          f"png:{out}"])
+
+
+def _glass_row(out, shape, count, liquid=None):
+    """Glasses with a dark rim line, so they read on a white card."""
+    draw = []
+    for i in range(count):
+        x = 20 + i * 70
+        draw += shape(x, liquid)
+    _run(["-size", f"{60 + 70 * count}x240", "xc:none", *draw, f"png:{out}"])
+
+
+def _wine_glass(x, liquid):
+    return ["-fill", "#E8F1F8", "-stroke", "#5B7083", "-strokewidth", "3",
+            "-draw", f"path 'M {x},20 L {x + 80},20 Q {x + 84},104 {x + 40},118 "
+                     f"Q {x - 4},104 {x},20 Z'",
+            "-fill", liquid, "-stroke", "none",
+            "-draw", f"path 'M {x + 3},64 L {x + 77},64 Q {x + 76},104 {x + 40},114 "
+                     f"Q {x + 4},104 {x + 3},64 Z'",
+            "-fill", "#E8F1F8", "-stroke", "#5B7083", "-strokewidth", "3",
+            "-draw", f"rectangle {x + 37},118 {x + 43},200",
+            "-draw", f"ellipse {x + 40},204 34,8 0,360",
+            "-stroke", "none", "-fill", "#FFFFFFC0",
+            "-draw", f"rectangle {x + 12},28 {x + 17},90"]
+
+
+def _tumbler(x, liquid):
+    return ["-fill", "#E3F0F8", "-stroke", "#4F6B80", "-strokewidth", "4",
+            "-draw", f"polygon {x},40 {x + 80},40 {x + 72},220 {x + 8},220",
+            "-fill", liquid, "-stroke", "none",
+            "-draw", f"polygon {x + 4},110 {x + 76},110 {x + 70},216 {x + 10},216",
+            "-fill", "#FFFFFFC0", "-draw", f"polygon {x + 10},50 {x + 18},50 {x + 22},206 {x + 16},206",
+            "-fill", "none", "-stroke", "#4F6B80", "-strokewidth", "3",
+            "-draw", f"ellipse {x + 40},40 40,6 0,360"]
+
+
+@drawing("wine_glasses")
+def _wine_glasses(out, subject=None):
+    _glass_row(out, _wine_glass, 3, "#9B1B30")
+
+
+@drawing("water_glasses")
+def _water_glasses(out, subject=None):
+    _glass_row(out, _tumbler, 3, "#B3DDF2")
+
+
+@drawing("salad_bowl")
+def _salad_bowl(out, subject=None):
+    leaves = []
+    for x, y, rx, ry, angle, colour in ((60, 90, 44, 24, -30, "#7CB342"),
+                                         (176, 88, 46, 24, 30, "#689F38"),
+                                         (120, 70, 50, 28, 0, "#8BC34A"),
+                                         (90, 62, 34, 20, -50, "#558B2F"),
+                                         (150, 60, 34, 20, 50, "#9CCC65")):
+        leaves += ["-fill", colour, "-stroke", "#33691E", "-strokewidth", "3",
+                   "-draw", f"translate {x},{y} rotate {angle} ellipse 0,0 {rx},{ry} 0,360",
+                   "-stroke", "#DCEDC8", "-strokewidth", "2",
+                   "-draw", f"translate {x},{y} rotate {angle} line {-rx + 8},0 {rx - 8},0"]
+    for x, y in ((100, 84), (150, 80), (70, 96)):
+        leaves += ["-fill", "#E53935", "-stroke", "#8E1B1B", "-strokewidth", "2",
+                   "-draw", f"circle {x},{y} {x + 13},{y}",
+                   "-stroke", "none", "-fill", "#FFCDD2", "-draw", f"circle {x - 4},{y - 4} {x - 1},{y - 4}"]
+    _run(["-size", "240x230", "xc:none", *leaves,
+          "-fill", "#F5F0E6", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "path 'M 8,100 L 232,100 Q 226,196 120,200 Q 14,196 8,100 Z'",
+          "-fill", "#2E7D9A", "-stroke", "none",
+          "-draw", "path 'M 13,126 L 227,126 Q 225,138 222,146 L 18,146 Q 15,138 13,126 Z'",
+          "-fill", "#E8E0D0", "-stroke", OUTLINE, "-strokewidth", "3",
+          "-draw", "roundrectangle 84,198 156,220 6,6",
+          f"png:{out}"])
+
+
+@drawing("ice_trays")
+def _ice_trays(out, subject=None):
+    def tray(x, y, colour, wells):
+        draw = ["-fill", colour, "-stroke", OUTLINE, "-strokewidth", "4",
+                "-draw", f"roundrectangle {x},{y} {x + 150},{y + 80} 14,14"]
+        for row in range(2):
+            for col in range(5):
+                wx, wy = x + 10 + col * 27, y + 10 + row * 32
+                draw += ["-fill", wells, "-stroke", "none",
+                         "-draw", f"roundrectangle {wx},{wy} {wx + 22},{wy + 27} 5,5"]
+        return draw
+    _run(["-size", "240x200", "xc:none", *tray(80, 10, "#4FC3F7", "#0288D1"),
+          *tray(10, 100, "#F06292", "#C2185B"),
+          # two cubes out of the tray
+          "-fill", "#E1F5FE", "-stroke", "#4F8FB0", "-strokewidth", "3",
+          "-draw", "roundrectangle 178,130 212,164 6,6", "-draw", "roundrectangle 196,156 230,190 6,6",
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- luggage
+
+def _trolley(x, y, w, h, colour, shade, handle=True):
+    """A hard-shell case on wheels, upright, at (x, y) sized w x h."""
+    ribs = []
+    for i in range(1, 4):
+        rx = x + w * i // 4
+        ribs += ["-draw", f"line {rx},{y + 12} {rx},{y + h - 12}"]
+    draw = []
+    if handle:
+        draw += ["-fill", "none", "-stroke", "#546E7A", "-strokewidth", "6",
+                 "-draw", f"line {x + w // 3},{y} {x + w // 3},{y - h // 3}",
+                 "-draw", f"line {x + 2 * w // 3},{y} {x + 2 * w // 3},{y - h // 3}",
+                 "-stroke", "#263238", "-strokewidth", "8",
+                 "-draw", f"line {x + w // 3 - 4},{y - h // 3} {x + 2 * w // 3 + 4},{y - h // 3}"]
+    return [*draw, "-fill", colour, "-stroke", OUTLINE, "-strokewidth", "4",
+            "-draw", f"roundrectangle {x},{y} {x + w},{y + h} 14,14",
+            "-stroke", shade, "-strokewidth", "4", *ribs,
+            "-fill", "#263238", "-stroke", "none",
+            "-draw", f"circle {x + 14},{y + h + 8} {x + 22},{y + h + 8}",
+            "-draw", f"circle {x + w - 14},{y + h + 8} {x + w - 22},{y + h + 8}",
+            "-fill", "#263238", "-draw", f"roundrectangle {x + w // 2 - 14},{y - 6} "
+                                         f"{x + w // 2 + 14},{y + 4} 3,3"]
+
+
+@drawing("cabin_trolley")
+def _cabin_trolley(out, subject=None):
+    _run(["-size", "200x260", "xc:none", *_trolley(40, 70, 120, 170, "#1E88E5", "#1565C0"),
+          f"png:{out}"])
+
+
+@drawing("trolley_set")
+def _trolley_set(out, subject=None):
+    _run(["-size", "240x240", "xc:none",
+          *_trolley(6, 40, 100, 180, "#455A64", "#37474F"),
+          *_trolley(96, 80, 82, 140, "#546E7A", "#455A64"),
+          *_trolley(166, 116, 66, 104, "#78909C", "#607D8B"),
+          f"png:{out}"])
+
+
+@drawing("travel_backpack")
+def _travel_backpack(out, subject=None):
+    _run(["-size", "200x240", "xc:none",
+          # the carry loop, the body with its zip around, the front pocket and straps
+          "-fill", "none", "-stroke", "#263238", "-strokewidth", "8",
+          "-draw", "roundrectangle 82,2 118,30 10,10",
+          "-fill", "#00695C", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 24,20 176,232 28,28",
+          "-fill", "none", "-stroke", "#E0E0E0", "-strokewidth", "3",
+          "-draw", "roundrectangle 36,32 164,220 22,22",
+          "-fill", "#00897B", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 46,120 154,212 16,16",
+          "-stroke", "#E0E0E0", "-strokewidth", "3", "-draw", "line 58,136 142,136",
+          "-fill", "#FFB300", "-stroke", "none", "-draw", "roundrectangle 134,130 146,148 3,3",
+          "-draw", "roundrectangle 150,40 160,60 3,3",
+          "-fill", "#263238", "-draw", "roundrectangle 8,70 28,200 8,8",
+          "-draw", "roundrectangle 172,70 192,200 8,8",
+          f"png:{out}"])
+
+
+@drawing("garment_bag")
+def _garment_bag(out, subject=None):
+    _run(["-size", "180x260", "xc:none",
+          # the hanger hook, the long bag folded in half with its handle, the zip and window
+          "-fill", "none", "-stroke", "#616161", "-strokewidth", "6",
+          "-draw", "path 'M 90,40 L 90,22 Q 90,6 104,8 Q 114,12 110,22'",
+          "-fill", "#37474F", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "polygon 90,34 20,60 16,250 164,250 160,60",
+          "-fill", "none", "-stroke", "#B0BEC5", "-strokewidth", "3",
+          "-draw", "line 90,40 90,246",
+          "-fill", "#90A4AE80", "-stroke", "#B0BEC5", "-strokewidth", "2",
+          "-draw", "roundrectangle 30,80 80,140 6,6",
+          "-fill", "none", "-stroke", "#1B1B1B", "-strokewidth", "8",
+          "-draw", "roundrectangle 70,150 110,190 8,8",
+          "-fill", "#FFB300", "-stroke", "none", "-draw", "roundrectangle 86,60 94,74 2,2",
+          f"png:{out}"])
+
+
+@drawing("canvas_duffel")
+def _canvas_duffel(out, subject=None):
+    _run(["-size", "240x200", "xc:none",
+          # leather handles, the canvas body, leather ends and straps, the zip
+          "-fill", "none", "-stroke", "#6D4C41", "-strokewidth", "10",
+          "-draw", "path 'M 80,80 Q 80,20 120,20 Q 160,20 160,80'",
+          "-fill", "#C8B88A", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 10,70 230,190 40,40",
+          "-fill", "#8D6E63", "-draw", "path 'M 10,110 Q 10,70 50,70 L 50,190 Q 10,190 10,150 Z'",
+          "-draw", "path 'M 230,110 Q 230,70 190,70 L 190,190 Q 230,190 230,150 Z'",
+          "-fill", "#8D6E63", "-stroke", "none", "-draw", "rectangle 74,70 88,190",
+          "-draw", "rectangle 152,70 166,190",
+          "-stroke", "#5D4037", "-strokewidth", "3", "-draw", "line 50,82 190,82",
+          "-fill", "#BDBDBD", "-stroke", "none", "-draw", "roundrectangle 170,78 180,94 2,2",
           f"png:{out}"])
