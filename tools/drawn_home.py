@@ -853,3 +853,214 @@ def _canvas_duffel(out, subject=None):
           "-stroke", "#5D4037", "-strokewidth", "3", "-draw", "line 50,82 190,82",
           "-fill", "#BDBDBD", "-stroke", "none", "-draw", "roundrectangle 170,78 180,94 2,2",
           f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- office
+
+@drawing("ballpoint_pens")
+def _ballpoint_pens(out, subject=None):
+    draw = []
+    for i, angle in enumerate((-24, -12, 0, 12, 24)):
+        pen = f"translate 120,214 rotate {angle}"
+        draw += ["-fill", "#1E4FA8", "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"{pen} roundrectangle -9,-196 9,-40 4,4",
+                 "-fill", "#E3EAF5", "-draw", f"{pen} polygon -9,-40 9,-40 3,-14 -3,-14",
+                 "-fill", "#3A3F47", "-draw", f"{pen} polygon -3,-14 3,-14 0,-4",
+                 "-fill", "#0D2F6E", "-draw", f"{pen} roundrectangle -10,-204 10,-186 4,4",
+                 "-fill", "#C0C6CE", "-draw", f"{pen} roundrectangle 8,-192 14,-120 2,2"]
+    _run(["-size", "240x240", "xc:none", *draw, *_badge("10", 204, 204), f"png:{out}"])
+
+
+def _pencil(x, y, height, colour, tip="#F2C79B", lead="#333333", width=22):
+    half = width // 2
+    return ["-fill", colour, "-stroke", OUTLINE, "-strokewidth", "3",
+            "-draw", f"rectangle {x - half},{y} {x + half},{y + height}",
+            "-fill", tip, "-draw", f"polygon {x - half},{y} {x + half},{y} {x},{y - 30}",
+            "-fill", lead, "-stroke", "none",
+            "-draw", f"polygon {x - 4},{y - 18} {x + 4},{y - 18} {x},{y - 30}",
+            "-stroke", "#00000040", "-strokewidth", "2",
+            "-draw", f"line {x - half // 3},{y + 4} {x - half // 3},{y + height}",
+            "-draw", f"line {x + half // 3},{y + 4} {x + half // 3},{y + height}"]
+
+
+@drawing("pencil_box")
+def _pencil_box(out, subject=None):
+    draw = []
+    for i in range(6):
+        x = 40 + i * 32
+        draw += _pencil(x, 50 + (i % 2) * 14, 150, "#F9C80E")
+    _run(["-size", "240x250", "xc:none", *draw,
+          # the open box the pencils stand in
+          "-fill", "#2E7D32", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 12,120 228,240 6,6",
+          "-fill", "#FFFFFF", "-stroke", "none", "-draw", "roundrectangle 30,150 130,176 4,4",
+          "-fill", "#1B5E20", "-draw", "rectangle 12,200 228,206",
+          "-fill", "#333333", "-font", FONT, "-pointsize", "22", "-gravity", "northwest",
+          "-annotate", "+54+150", "HB",
+          f"png:{out}"])
+
+
+@drawing("crayon_box")
+def _crayon_box(out, subject=None):
+    colours = ["#E53935", "#FB8C00", "#FDD835", "#43A047", "#1E88E5", "#8E24AA", "#6D4C41"]
+    draw = []
+    for i, colour in enumerate(colours):
+        x = 36 + i * 28
+        top = 40 + (i % 3) * 12
+        draw += ["-fill", colour, "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"rectangle {x - 11},{top + 20} {x + 11},{top + 140}",
+                 "-draw", f"polygon {x - 11},{top + 22} {x + 11},{top + 22} {x + 5},{top} "
+                          f"{x - 5},{top}",
+                 "-stroke", "#00000060", "-strokewidth", "3",
+                 "-draw", f"line {x - 11},{top + 34} {x + 11},{top + 34}",
+                 "-draw", f"line {x - 11},{top + 40} {x + 11},{top + 40}"]
+    _run(["-size", "240x240", "xc:none", *draw,
+          # the box, its window flap and the count
+          "-fill", "#FFCA28", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "polygon 10,110 230,110 222,236 18,236",
+          "-fill", "#2E7D32", "-draw", "polygon 10,110 230,110 226,150 14,150",
+          "-fill", "#2E7D32", "-stroke", "none", "-font", FONT, "-pointsize", "44",
+          "-gravity", "northwest", "-annotate", "+92+170", "24",
+          f"png:{out}"])
+
+
+@drawing("erasers", "office/eraser.png")
+def _erasers(out, subject=None):
+    _row(out, CLIPART / "office/eraser.png", 3, "150x110", (40, 48), hues=[0, 90, -70])
+
+
+@drawing("paper_clips")
+def _paper_clips(out, subject=None):
+    clips = []
+    for x, y, angle in ((50, 60, -30), (110, 50, 10), (170, 64, 40), (80, 96, 70), (150, 100, -60)):
+        clip = f"translate {x},{y} rotate {angle}"
+        # the wire's three loops, each a little inside the last
+        clips += ["-fill", "none", "-stroke", "#5F6B78", "-strokewidth", "7",
+                  "-draw", f"{clip} roundrectangle -16,-50 16,50 16,16",
+                  "-draw", f"{clip} roundrectangle -10,-38 10,42 10,10",
+                  "-stroke", "#CFD8DC", "-strokewidth", "3",
+                  "-draw", f"{clip} roundrectangle -16,-50 16,50 16,16",
+                  "-draw", f"{clip} roundrectangle -10,-38 10,42 10,10"]
+    _run(["-size", "240x240", "xc:none", *clips,
+          # the small box they come in
+          "-fill", "#1E88E5", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "polygon 20,130 220,130 206,234 34,234",
+          "-fill", "#64B5F6", "-draw", "polygon 20,130 220,130 210,150 30,150",
+          "-fill", "none", "-stroke", "#FFFFFF", "-strokewidth", "5",
+          "-draw", "roundrectangle 104,166 136,220 16,16",
+          "-draw", "roundrectangle 110,176 130,214 10,10",
+          f"png:{out}"])
+
+
+@drawing("push_pins")
+def _push_pins(out, subject=None):
+    draw = []
+    for x, y, angle, colour in ((60, 70, -30, "#E53935"), (150, 60, 25, "#1E88E5"),
+                                (100, 130, -5, "#FDD835"), (186, 140, 40, "#43A047"),
+                                (40, 160, -55, "#8E24AA"), (140, 190, 65, "#FB8C00")):
+        pin = f"translate {x},{y} rotate {angle}"
+        draw += ["-fill", "#B0BEC5", "-stroke", "#546E7A", "-strokewidth", "2",
+                 "-draw", f"{pin} polygon -3,10 3,10 0,44",
+                 "-fill", colour, "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"{pin} roundrectangle -20,-30 20,-20 5,5",
+                 "-draw", f"{pin} polygon -10,-20 10,-20 7,0 -7,0",
+                 "-draw", f"{pin} roundrectangle -16,0 16,10 4,4",
+                 "-stroke", "none", "-fill", "#FFFFFF80",
+                 "-draw", f"{pin} rectangle -14,-28 -6,-22"]
+    _run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
+
+
+@drawing("folders", "office/folder_01.png")
+def _folders(out, subject=None):
+    _row(out, CLIPART / "office/folder_01.png", 3, "170x130", (28, 34),
+         hues=[0, 40, -40], badge=("10", 210, 204), size="240x240")
+
+
+def _envelope(x, y, w, h):
+    return ["-fill", "#FFFFFF", "-stroke", "#5F6B78", "-strokewidth", "3",
+            "-draw", f"rectangle {x},{y} {x + w},{y + h}",
+            "-fill", "#F1F3F5", "-draw", f"polygon {x},{y} {x + w},{y} {x + w // 2},{y + h * 3 // 5}",
+            "-fill", "none", "-draw", f"line {x},{y + h} {x + w * 2 // 5},{y + h * 2 // 5}",
+            "-draw", f"line {x + w},{y + h} {x + w * 3 // 5},{y + h * 2 // 5}"]
+
+
+@drawing("envelopes")
+def _envelopes(out, subject=None):
+    draw = []
+    for i in range(4, -1, -1):
+        draw += _envelope(10 + i * 8, 30 + i * 16, 190, 110)
+    _run(["-size", "240x240", "xc:none", *draw, *_badge("50", 200, 200), f"png:{out}"])
+
+
+@drawing("copy_paper_ream")
+def _copy_paper_ream(out, subject=None):
+    lines = []
+    for y in range(54, 72, 4):
+        lines += ["-draw", f"line 22,{y} 200,{y}"]
+    _run(["-size", "240x220", "xc:none",
+          # a ream seen from above and in front: the wrapper, its band, sheets fanned on top
+          "-fill", "#FFFFFF", "-stroke", "#5F6B78", "-strokewidth", "3",
+          "-draw", "polygon 20,70 60,30 230,30 190,70",
+          "-fill", "#E3F2FD", "-draw", "polygon 20,70 190,70 190,200 20,200",
+          "-fill", "#CFE3F5", "-draw", "polygon 190,70 230,30 230,160 190,200",
+          "-fill", "#1565C0", "-stroke", "none", "-draw", "polygon 20,110 190,110 190,160 20,160",
+          "-fill", "#0D47A1", "-draw", "polygon 190,110 230,70 230,120 190,160",
+          "-fill", "#FFFFFF", "-draw", "roundrectangle 60,120 150,150 6,6",
+          "-fill", "#FFFFFF", "-stroke", "#8A96A3", "-strokewidth", "2",
+          "-draw", "polygon 50,40 80,10 220,16 190,46",
+          "-draw", "polygon 40,52 66,22 214,26 188,56",
+          f"png:{out}"])
+
+
+@drawing("sticky_notes")
+def _sticky_notes(out, subject=None):
+    draw = []
+    for x, y, colour, shade in ((100, 10, "#F48FB1", "#C2185B"), (10, 60, "#81D4FA", "#0277BD"),
+                                (120, 110, "#A5D6A7", "#2E7D32"), (40, 120, "#FFF176", "#F9A825")):
+        for k in range(3, 0, -1):
+            draw += ["-fill", colour, "-stroke", shade, "-strokewidth", "2",
+                     "-draw", f"rectangle {x + k * 3},{y + k * 3} {x + 106 + k * 3},{y + 106 + k * 3}"]
+        draw += ["-fill", colour, "-stroke", shade, "-strokewidth", "3",
+                 "-draw", f"polygon {x},{y} {x + 106},{y} {x + 106},{y + 80} {x + 80},{y + 106} "
+                          f"{x},{y + 106}",
+                 "-fill", shade + "60", "-stroke", "none",
+                 "-draw", f"polygon {x + 106},{y + 80} {x + 80},{y + 106} {x + 84},{y + 84}"]
+    _run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
+
+
+@drawing("scientific_calculator")
+def _scientific_calculator(out, subject=None):
+    keys = []
+    for row in range(5):  # the function keys: small and dark
+        for col in range(6):
+            x, y = 28 + col * 24, 102 + row * 16
+            keys += ["-fill", "#546E7A" if row else "#8E24AA",
+                     "-draw", f"roundrectangle {x},{y} {x + 18},{y + 10} 3,3"]
+    for row in range(4):  # the digit keys: bigger and light
+        for col in range(5):
+            x, y = 28 + col * 29, 190 + row * 24
+            colour = "#ECEFF1" if col < 3 else ("#FF7043" if row == 0 else "#B0BEC5")
+            keys += ["-fill", colour, "-draw", f"roundrectangle {x},{y} {x + 23},{y + 18} 4,4"]
+    _run(["-size", "200x300", "xc:none",
+          "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 14,6 186,292 18,18",
+          "-fill", "#B8C9A5", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "roundrectangle 28,22 172,82 6,6",
+          "-fill", "#37474F", "-stroke", "none",
+          "-draw", "rectangle 40,36 120,44", "-draw", "rectangle 100,58 160,72",
+          *keys, f"png:{out}"])
+
+
+@drawing("heavy_stapler")
+def _heavy_stapler(out, subject=None):
+    _run(["-size", "260x180", "xc:none",
+          # the base, the tall hinge block, the long lever arm and its rubber grip
+          "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 6,140 254,172 10,10",
+          "-fill", "#37474F", "-draw", "roundrectangle 200,60 250,146 8,8",
+          "-fill", "#B0BEC5", "-draw", "polygon 20,100 240,40 248,70 30,126",
+          "-fill", "#C62828", "-draw", "path 'M 14,88 Q 10,70 30,66 L 200,26 Q 226,22 240,40 "
+                                       "L 250,60 L 20,112 Q 8,108 14,88 Z'",
+          "-fill", "#90A4AE", "-draw", "roundrectangle 20,126 60,142 3,3",
+          "-fill", "#FFFFFF50", "-stroke", "none", "-draw", "polygon 36,74 196,36 200,44 40,82",
+          f"png:{out}"])
