@@ -1064,3 +1064,344 @@ def _heavy_stapler(out, subject=None):
           "-fill", "#90A4AE", "-draw", "roundrectangle 20,126 60,142 3,3",
           "-fill", "#FFFFFF50", "-stroke", "none", "-draw", "polygon 36,74 196,36 200,44 40,82",
           f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- sport
+
+def _ball(out, radius, base, pattern, outline=OUTLINE):
+    """A ball: `pattern` drawn over the `base` colour, cut to the circle, outlined."""
+    side = 2 * radius + 8
+    c = side // 2
+    with tempfile.TemporaryDirectory() as folder:
+        tmp = pathlib.Path(folder)
+        face, mask = tmp / "face.png", tmp / "mask.png"
+        _run(["-size", f"{side}x{side}", f"xc:{base}", *pattern, f"png:{face}"])
+        _run(["-size", f"{side}x{side}", "xc:black", "-fill", "white",
+              "-draw", f"circle {c},{c} {c + radius},{c}", f"png:{mask}"])
+        _run([str(face), str(mask), "-alpha", "off", "-compose", "CopyOpacity", "-composite",
+              "-compose", "over", "-fill", "none", "-stroke", outline, "-strokewidth", "5",
+              "-draw", f"circle {c},{c} {c + radius - 2},{c}",
+              "-stroke", "none", "-fill", "#FFFFFF50",
+              "-draw", f"ellipse {c - radius // 3},{c - radius // 2} {radius // 4},{radius // 7} 0,360",
+              f"png:{out}"])
+
+
+@drawing("volleyball")
+def _volleyball(out, subject=None):
+    _ball(out, 110, "#FFFFFF", [
+        # the ball's panels: two curved bands across it and the seams between the panels
+        "-fill", "#FFC107", "-stroke", OUTLINE, "-strokewidth", "3",
+        "-draw", "path 'M -10,70 Q 118,130 250,60 L 250,110 Q 118,180 -10,120 Z'",
+        "-fill", "#1E5AA8",
+        "-draw", "path 'M -10,150 Q 118,210 250,140 L 250,190 Q 118,260 -10,200 Z'",
+        "-fill", "#1E5AA8",
+        "-draw", "path 'M 80,-10 Q 40,30 70,90 L 110,100 Q 80,40 130,-10 Z'"])
+
+
+@drawing("handball", "recreation/sports/handball_ball_brice_boye_01.png")
+def _handball(out, subject=None):
+    # the panelled leather ball, its panels red as on a match handball rather than the
+    # black and white of a football
+    with tempfile.TemporaryDirectory() as folder:
+        seams = pathlib.Path(folder) / "seams.png"
+        _fit(CLIPART / "recreation/sports/handball_ball_brice_boye_01.png", "230x230", seams)
+        _compose(out, "232x232", [(seams, 0, 0)],
+                 before=["-fill", "#D32F2F", "-draw", "circle 115,115 115,6"],
+                 after=["-fill", "#FFFFFF60", "-draw", "ellipse 80,60 30,16 0,360"])
+
+
+@drawing("rugby_ball")
+def _rugby_ball(out, subject=None):
+    stitches = []
+    for x in range(90, 160, 12):
+        stitches += ["-draw", f"line {x},{66} {x},{82}"]
+    _run(["-size", "240x150", "xc:none",
+          "-fill", "#FAFAFA", "-stroke", OUTLINE, "-strokewidth", "5",
+          "-draw", "ellipse 120,75 112,66 0,360",
+          "-fill", "#1E5AA8", "-stroke", "none",
+          "-draw", "ellipse 40,75 9,48 0,360", "-draw", "ellipse 200,75 9,48 0,360",
+          "-fill", "none", "-stroke", "#9AA4AF", "-strokewidth", "3",
+          "-draw", "ellipse 120,75 112,22 0,360",
+          "-stroke", "#7A4A1E", "-strokewidth", "4", "-draw", "line 86,74 154,74", *stitches,
+          f"png:{out}"])
+
+
+@drawing("pool_balls")
+def _pool_balls(out, subject=None):
+    colours = ["#FDD835", "#1E5AA8", "#D32F2F", "#6A1B9A", "#FB8C00", "#2E7D32", "#7B1F1F",
+               "#111111", "#FDD835", "#1E5AA8", "#D32F2F", "#6A1B9A", "#FB8C00", "#2E7D32",
+               "#7B1F1F"]
+    balls, i = [], 0
+    for row in range(5):
+        for col in range(row + 1):
+            x = 120 + (col - row / 2) * 40
+            y = 40 + row * 35
+            colour = colours[i]
+            striped = i >= 8
+            i += 1
+            balls += ["-fill", "white" if striped else colour, "-stroke", "#212121",
+                      "-strokewidth", "2", "-draw", f"circle {x:.0f},{y} {x + 19:.0f},{y}"]
+            if striped:
+                balls += ["-fill", colour, "-stroke", "none",
+                          "-draw", f"rectangle {x - 16:.0f},{y - 9} {x + 16:.0f},{y + 9}"]
+            balls += ["-fill", "white", "-stroke", "none",
+                      "-draw", f"circle {x:.0f},{y} {x + 7:.0f},{y}"]
+    _run(["-size", "240x230", "xc:none",
+          # the wooden triangle rack round the balls
+          "-fill", "none", "-stroke", "#8D5A2B", "-strokewidth", "12",
+          "-draw", "polygon 120,4 230,200 10,200",
+          *balls, f"png:{out}"])
+
+
+@drawing("binoculars")
+def _binoculars(out, subject=None):
+    def barrel(x):
+        return ["-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "4",
+                "-draw", f"roundrectangle {x},{40} {x + 70},{150} 14,14",
+                "-fill", "#37474F", "-draw", f"roundrectangle {x - 6},{140} {x + 76},{210} 12,12",
+                "-fill", "#1A237E", "-draw", f"ellipse {x + 35},{206} 34,12 0,360",
+                "-fill", "#7986CB", "-stroke", "none", "-draw", f"ellipse {x + 28},{204} 12,5 0,360",
+                "-fill", "#455A64", "-draw", f"roundrectangle {x + 8},{20} {x + 62},{46} 8,8",
+                "-stroke", "#000000", "-strokewidth", "2",
+                *sum((["-draw", f"line {x + 6},{y} {x + 64},{y}"] for y in range(64, 130, 10)), [])]
+    _run(["-size", "240x230", "xc:none", *barrel(10), *barrel(160),
+          # the hinge bridge and the focus wheel between the barrels
+          "-fill", "#455A64", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 76,70 164,110 10,10",
+          "-fill", "#90A4AE", "-draw", "roundrectangle 104,40 136,74 6,6",
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- tools
+
+@drawing("screwdriver_set")
+def _screwdriver_set(out, subject=None):
+    draw = []
+    for i, (colour, length) in enumerate((("#D32F2F", 150), ("#FBC02D", 130), ("#1E88E5", 112),
+                                          ("#D32F2F", 150), ("#FBC02D", 130), ("#1E88E5", 112))):
+        x = 24 + i * 38
+        flat = i < 3
+        draw += ["-fill", "#B0BEC5", "-stroke", "#546E7A", "-strokewidth", "2",
+                 "-draw", f"rectangle {x - 4},{96} {x + 4},{96 + length}",
+                 "-fill", "#78909C",
+                 "-draw", (f"rectangle {x - 7},{86 + length} {x + 7},{96 + length}" if flat else
+                           f"polygon {x - 6},{86 + length} {x + 6},{86 + length} {x},{100 + length}"),
+                 "-fill", colour, "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"roundrectangle {x - 15},{6} {x + 15},{100} 12,12",
+                 "-fill", "#212121", "-stroke", "none",
+                 "-draw", f"roundrectangle {x - 15},{68} {x + 15},{80} 3,3",
+                 "-fill", "#FFFFFF60", "-draw", f"rectangle {x - 9},{14} {x - 4},{62}"]
+    _run(["-size", "240x260", "xc:none", *draw, f"png:{out}"])
+
+
+@drawing("cordless_drill")
+def _cordless_drill(out, subject=None):
+    _run(["-size", "260x260", "xc:none",
+          # the bit and chuck, the motor body, the grip, the battery pack under it
+          "-fill", "#B0BEC5", "-stroke", "#546E7A", "-strokewidth", "2",
+          "-draw", "polygon 2,78 44,72 44,88 2,84",
+          "-fill", "#37474F", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 36,56 76,104 6,6",
+          "-fill", "#F57C00", "-draw", "roundrectangle 70,34 230,122 30,30",
+          "-fill", "#263238", "-draw", "roundrectangle 184,48 222,108 14,14",
+          "-fill", "#F57C00", "-draw", "polygon 118,112 176,112 168,206 126,206",
+          "-fill", "#263238", "-draw", "polygon 130,130 164,130 160,196 134,196",
+          "-fill", "#212121", "-draw", "roundrectangle 104,118 122,150 6,6",
+          "-fill", "#37474F", "-draw", "roundrectangle 90,200 206,252 10,10",
+          "-fill", "#76FF03", "-stroke", "none",
+          "-draw", "rectangle 110,224 124,232", "-draw", "rectangle 130,224 144,232",
+          "-draw", "rectangle 150,224 164,232",
+          "-fill", "#FFFFFF50", "-draw", "roundrectangle 84,44 180,58 6,6",
+          f"png:{out}"])
+
+
+@drawing("adjustable_wrench")
+def _adjustable_wrench(out, subject=None):
+    _run(["-size", "260x200", "xc:none",
+          "-draw", "translate 130,100 rotate -35 "
+                   "fill '#9AA4AF' stroke '#3A3F47' stroke-width 4 "
+                   # the handle with its hanging hole
+                   "roundrectangle -20,-14 124,14 12,12 "
+                   "fill white circle 104,0 112,0 "
+                   # the head: a fixed jaw, the moving jaw and the worm screw between them
+                   "fill '#B0BEC5' path 'M -30,-34 L -96,-34 Q -120,-34 -120,-10 L -96,-10 "
+                   "L -96,10 L -120,10 Q -120,34 -96,40 L -30,40 Q -10,30 -10,0 Q -10,-24 -30,-34 Z' "
+                   "fill '#78909C' rectangle -100,-2 -40,8 "
+                   "fill '#546E7A' roundrectangle -70,14 -40,34 4,4",
+          "-stroke", "#263238", "-strokewidth", "2",
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- clocks
+
+def _dial(cx, cy, r, face="#FAFAFA", hands="#212121", ticks="#37474F"):
+    draw = ["-fill", face, "-stroke", "#3A3F47", "-strokewidth", "3",
+            "-draw", f"circle {cx},{cy} {cx + r},{cy}", "-stroke", ticks, "-strokewidth", "3"]
+    for hour in range(12):
+        a = math.radians(hour * 30)
+        inner = r * (0.74 if hour % 3 == 0 else 0.82)
+        draw += ["-draw", f"line {cx + inner * math.sin(a):.0f},{cy - inner * math.cos(a):.0f} "
+                          f"{cx + r * 0.9 * math.sin(a):.0f},{cy - r * 0.9 * math.cos(a):.0f}"]
+    return [*draw, "-stroke", hands, "-strokewidth", "5",
+            "-draw", f"line {cx},{cy} {cx - r * 0.35:.0f},{cy - r * 0.35:.0f}",
+            "-strokewidth", "3", "-draw", f"line {cx},{cy} {cx + r * 0.2:.0f},{cy - r * 0.65:.0f}",
+            "-stroke", "#D32F2F", "-strokewidth", "2",
+            "-draw", f"line {cx},{cy} {cx + r * 0.6:.0f},{cy + r * 0.3:.0f}",
+            "-stroke", "none", "-fill", hands, "-draw", f"circle {cx},{cy} {cx + 5},{cy}"]
+
+
+@drawing("wristwatch")
+def _wristwatch(out, subject=None):
+    links = []
+    for y in list(range(4, 64, 14)) + list(range(178, 240, 14)):
+        links += ["-draw", f"roundrectangle 84,{y} 156,{y + 12} 3,3"]
+    _run(["-size", "240x240", "xc:none",
+          # the steel bracelet above and below, the case, the crown and the dial
+          "-fill", "#C5CDD6", "-stroke", "#5F6B78", "-strokewidth", "2", *links,
+          "-fill", "#AEB8C2", "-stroke", "#3A3F47", "-strokewidth", "4",
+          "-draw", "circle 120,120 120,44",
+          "-fill", "#8A96A3", "-draw", "roundrectangle 192,110 208,130 3,3",
+          *_dial(120, 120, 62, face="#1C2E4A", hands="#ECEFF1", ticks="#ECEFF1"),
+          f"png:{out}"])
+
+
+@drawing("pocket_watch")
+def _pocket_watch(out, subject=None):
+    chain = _chain(70, 60, 60, 50, 12, "#F2C230", "#A87B00", 180, 330, 8)
+    _run(["-size", "240x260", "xc:none", *chain,
+          # the bow and crown on top, the gold case, the white enamel dial
+          "-fill", "none", "-stroke", "#A87B00", "-strokewidth", "8",
+          "-draw", "circle 130,34 130,18",
+          "-fill", "#E0A800", "-stroke", "#7A5A00", "-strokewidth", "3",
+          "-draw", "roundrectangle 116,46 144,70 5,5",
+          "-fill", "#F2C230", "-stroke", "#7A5A00", "-strokewidth", "4",
+          "-draw", "circle 130,160 130,66",
+          *_dial(130, 160, 80, face="#FFFDF5"),
+          f"png:{out}"])
+
+
+@drawing("kids_alarm_clock")
+def _kids_alarm_clock(out, subject=None):
+    _run(["-size", "240x250", "xc:none",
+          # bells, hammer, feet, the body, a smiling dial with coloured hours
+          "-fill", "#FDD835", "-stroke", "#3A3F47", "-strokewidth", "4",
+          "-draw", "path 'M 22,78 A 40,40 0 0 1 86,30 Z'",
+          "-draw", "path 'M 154,30 A 40,40 0 0 1 218,78 Z'",
+          "-stroke", "#3A3F47", "-strokewidth", "6", "-draw", "line 120,24 120,40",
+          "-draw", "line 60,200 40,236", "-draw", "line 180,200 200,236",
+          "-fill", "#E91E63", "-strokewidth", "4", "-draw", "circle 120,130 120,38",
+          *_dial(120, 130, 72, face="#FFFFFF", hands="#1E88E5", ticks="#43A047"),
+          "-fill", "none", "-stroke", "#FB8C00", "-strokewidth", "4",
+          "-draw", "arc 92,140 148,186 20,160",
+          "-stroke", "none", "-fill", "#1E88E5",
+          "-draw", "circle 96,104 96,98", "-draw", "circle 144,104 144,98",
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- instruments
+
+@drawing("orff_xylophone")
+def _orff_xylophone(out, subject=None):
+    bars = []
+    for i in range(10):
+        x = 20 + i * 21
+        length = 130 - i * 7
+        top = 70 + (130 - length) // 2
+        bars += ["-fill", "#D9A066", "-stroke", "#7A4A1E", "-strokewidth", "2",
+                 "-draw", f"roundrectangle {x},{top} {x + 17},{top + length} 3,3",
+                 "-fill", "#5D3A1A", "-stroke", "none",
+                 "-draw", f"circle {x + 8},{top + 12} {x + 10},{top + 12}",
+                 "-draw", f"circle {x + 8},{top + length - 12} {x + 10},{top + length - 12}"]
+    _run(["-size", "250x240", "xc:none",
+          # the trapezoid resonator box, the rosewood bars on it, two felt mallets
+          "-fill", "#A0652E", "-stroke", "#5D3A1A", "-strokewidth", "4",
+          "-draw", "polygon 10,60 240,90 240,180 10,210",
+          "-fill", "#8A5526", "-draw", "polygon 10,210 240,180 240,196 10,228",
+          *bars,
+          "-stroke", "#8D6E63", "-strokewidth", "6", "-draw", "line 60,40 200,10",
+          "-draw", "line 80,56 220,30",
+          "-stroke", "none", "-fill", "#5C6BC0",
+          "-draw", "circle 54,42 54,30", "-draw", "circle 74,58 74,46",
+          f"png:{out}"])
+
+
+@drawing("digital_piano")
+def _digital_piano(out, subject=None):
+    keys = []
+    for i in range(15):
+        x = 16 + i * 14
+        keys += ["-fill", "white", "-stroke", "#555555", "-strokewidth", "1",
+                 "-draw", f"rectangle {x},80 {x + 14},130"]
+    for i in range(14):
+        if i % 7 in (2, 6):
+            continue
+        x = 16 + i * 14 + 9
+        keys += ["-fill", "#111111", "-stroke", "none", "-draw", f"rectangle {x},80 {x + 9},110"]
+    _run(["-size", "240x240", "xc:none",
+          # the slim cabinet with its panel and speakers, the keys, the legs and pedals
+          "-fill", "#212121", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "roundrectangle 6,40 234,138 8,8",
+          "-fill", "#37474F", "-stroke", "none", "-draw", "rectangle 14,50 226,74",
+          "-fill", "#4FC3F7", "-draw", "rectangle 100,56 140,68",
+          "-fill", "#616161", "-draw", "circle 40,62 40,56", "-draw", "circle 200,62 200,56",
+          *keys,
+          "-fill", "#212121", "-stroke", OUTLINE, "-strokewidth", "4",
+          "-draw", "rectangle 18,136 34,232", "-draw", "rectangle 206,136 222,232",
+          "-draw", "rectangle 34,170 206,182",
+          "-fill", "#B0A060", "-draw", "roundrectangle 96,214 114,230 3,3",
+          "-draw", "roundrectangle 126,214 144,230 3,3",
+          f"png:{out}"])
+
+
+# ---------------------------------------------------------------------------- music
+
+@drawing("lp_box_set")
+def _lp_box_set(out, subject=None):
+    covers = ["#C62828", "#1565C0", "#F9A825", "#2E7D32", "#6A1B9A", "#EF6C00", "#00838F",
+              "#AD1457", "#4E342E", "#283593", "#9E9D24", "#37474F", "#D84315", "#00695C",
+              "#5D4037", "#FFFFFF"]
+    grid = []
+    for i, colour in enumerate(covers):
+        x, y = 26 + (i % 4) * 40, 58 + (i // 4) * 40
+        grid += ["-fill", colour, "-stroke", "#9E9E9E", "-strokewidth", "1",
+                 "-draw", f"rectangle {x},{y} {x + 34},{y + 34}"]
+    spines = []
+    for y in range(36, 222, 12):
+        spines += ["-draw", f"line 198,{y} 230,{y - 26}"]
+    _run(["-size", "240x230", "xc:none",
+          # the box: its top, its side showing the records' spines, its black front
+          "-fill", "#424242", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "polygon 14,30 46,4 232,4 200,30",
+          "-fill", "#303030", "-draw", "polygon 200,30 232,4 232,200 200,226",
+          "-stroke", "#8D8D8D", "-strokewidth", "2", *spines,
+          "-fill", "#1B1B1B", "-stroke", "#111111", "-strokewidth", "3",
+          "-draw", "rectangle 14,30 200,226",
+          *grid,
+          "-fill", "white", "-stroke", "none", "-font", FONT, "-pointsize", "18",
+          "-gravity", "northwest", "-annotate", "+24+34", "THE BEATLES",
+          f"png:{out}"])
+
+
+@drawing("singles_box")
+def _singles_box(out, subject=None):
+    sleeves = []
+    for i, colour in enumerate(("#C62828", "#1565C0", "#F9A825", "#2E7D32", "#6A1B9A")):
+        x = 24 + i * 8
+        sleeves += ["-fill", colour, "-stroke", "#111111", "-strokewidth", "2",
+                    "-draw", f"rectangle {x},{40 - i * 6} {x + 150},{180}"]
+    _run(["-size", "240x240", "xc:none",
+          # a record pulled out of its sleeve behind the rest
+          "-fill", "#111111", "-draw", "circle 170,70 170,6",
+          "-fill", "none", "-stroke", "#3A3A3A", "-strokewidth", "1",
+          "-draw", "circle 170,70 170,18", "-draw", "circle 170,70 170,30",
+          "-stroke", "none", "-fill", "#E8C547", "-draw", "circle 170,70 170,52",
+          "-fill", "#111111", "-draw", "circle 170,70 170,62",
+          *sleeves,
+          # the box front
+          "-fill", "#B22234", "-stroke", "#5A1018", "-strokewidth", "4",
+          "-draw", "polygon 10,110 220,110 220,234 10,234",
+          "-fill", "#8E1B2A", "-draw", "polygon 220,110 236,96 236,220 220,234",
+          "-fill", "white", "-stroke", "none", "-font", FONT, "-pointsize", "30",
+          "-gravity", "northwest", "-annotate", "+24+126", "ELVIS",
+          "-pointsize", "22", "-annotate", "+24+170", "10 × 45 rpm",
+          f"png:{out}"])
