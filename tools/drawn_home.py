@@ -359,11 +359,6 @@ def _bulb_pack(out, kind, count, badge=None, **options):
         _compose(out, size, layers, after=_badge(*badge) if badge else ())
 
 
-@drawing("led_bulb_e27")
-def _led_bulb_e27(out, subject=None):
-    _bulb_file(out, "a60")
-
-
 @drawing("led_bulb_pack6")
 def _led_bulb_pack6(out, subject=None):
     _bulb_pack(out, "a60", 6, badge=("6", 206, 200), glass="#FFF8E1")
@@ -1405,3 +1400,40 @@ def _singles_box(out, subject=None):
           "-gravity", "northwest", "-annotate", "+24+126", "ELVIS",
           "-pointsize", "22", "-annotate", "+24+170", "10 × 45 rpm",
           f"png:{out}"])
+
+
+@drawing("ping_pong_set", "recreation/sports/table_tennis_racquets_o_01r.png")
+def _ping_pong_set(out, subject=None):
+    with tempfile.TemporaryDirectory() as folder:
+        bats = pathlib.Path(folder) / "bats.png"
+        _fit(CLIPART / "recreation/sports/table_tennis_racquets_o_01r.png", "200x200", bats)
+        balls = []
+        for x, y in ((200, 150), (214, 196), (172, 204)):
+            balls += ["-fill", "#FF9800", "-stroke", "#B35F00", "-strokewidth", "3",
+                      "-draw", f"circle {x},{y} {x + 16},{y}"]
+        _compose(out, "240x230", [(bats, 0, 0)], after=balls)
+
+
+@drawing("dartboard_darts", "recreation/sports/dartboard_ruud_steltenpo_01.png")
+def _dartboard_darts(out, subject=None):
+    with tempfile.TemporaryDirectory() as folder:
+        board = pathlib.Path(folder) / "board.png"
+        _fit(CLIPART / "recreation/sports/dartboard_ruud_steltenpo_01.png", "200x200", board)
+        darts = []
+        for x, y, angle, flight in ((90, 80, 35, "#E53935"), (120, 118, 55, "#1E88E5"),
+                                    (70, 130, 20, "#43A047")):
+            dart = f"translate {x},{y} rotate {angle}"
+            darts += ["-fill", "#B0BEC5", "-stroke", "#37474F", "-strokewidth", "2",
+                      "-draw", f"{dart} rectangle 0,-3 50,3",
+                      "-fill", "#263238", "-draw", f"{dart} roundrectangle 14,-5 40,5 3,3",
+                      "-fill", flight, "-draw", f"{dart} polygon 50,0 78,-16 84,-16 70,0 84,16 78,16"]
+        # three darts in the board, three more beside it
+        spare = []
+        for i, flight in enumerate(("#E53935", "#1E88E5", "#43A047")):
+            y = 150 + i * 22
+            spare += ["-fill", "#B0BEC5", "-stroke", "#37474F", "-strokewidth", "2",
+                      "-draw", f"polygon 150,{y} 176,{y - 2} 176,{y + 2}",
+                      "-fill", "#263238", "-draw", f"roundrectangle 176,{y - 5} 206,{y + 5} 3,3",
+                      "-fill", flight, "-draw", f"polygon 206,{y} 230,{y - 10} 236,{y - 10} "
+                                               f"226,{y} 236,{y + 10} 230,{y + 10}"]
+        _compose(out, "240x230", [(board, 0, 0)], after=[*darts, *spare])
