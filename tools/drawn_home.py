@@ -66,7 +66,8 @@ def _badge(text, x, y, radius=30, colour="#1F6FB2"):
     return ["-fill", colour, "-stroke", "white", "-strokewidth", "4",
             "-draw", f"circle {x},{y} {x + radius},{y}", "-stroke", "none",
             "-fill", "white", "-font", FONT, "-pointsize", str(size), "-gravity", "northwest",
-            "-annotate", f"+{x - radius + 4}+{y - size // 2 - 4}", f"{text:^4}"]
+            # DejaVu Sans Bold digits are about 0.64 of the point size wide
+            "-annotate", f"+{x - int(0.32 * size * len(text))}+{y - size // 2 - 4}", text]
 
 
 def _hue(shift):
@@ -622,10 +623,22 @@ def _mug_set(out, subject=None):
     _row(out, CLIPART / "food/beverages/mug.png", 4, "110x110", (42, 0), hues=[0, 60, -60, 120])
 
 
-@drawing("espresso_cups", "food/beverages/tazza_di_caffe_architett_01.png")
+@drawing("espresso_cups")
 def _espresso_cups(out, subject=None):
-    _row(out, CLIPART / "food/beverages/tazza_di_caffe_architett_01.png", 3, "110x150",
-         (62, 0), badge=("6", 206, 134))
+    draw = []
+    for x, y in ((10, 20), (130, 20), (70, 110)):
+        # saucer, the small cup on it, its handle and the crema
+        draw += ["-fill", "#FAFAFA", "-stroke", OUTLINE, "-strokewidth", "3",
+                 "-draw", f"ellipse {x + 50},{y + 84} 52,12 0,360",
+                 "-fill", "none", "-strokewidth", "7",
+                 "-draw", f"ellipse {x + 82},{y + 48} 12,13 0,360",
+                 "-fill", "#FAFAFA", "-strokewidth", "3",
+                 "-draw", f"path 'M {x + 14},{y + 26} L {x + 86},{y + 26} Q {x + 84},{y + 80} "
+                          f"{x + 50},{y + 82} Q {x + 16},{y + 80} {x + 14},{y + 26} Z'",
+                 "-fill", "#8D5524", "-draw", f"ellipse {x + 50},{y + 27} 36,8 0,360",
+                 "-fill", "#C68642", "-stroke", "none", "-draw", f"ellipse {x + 46},{y + 26} 20,4 0,360",
+                 "-fill", "#C62828", "-draw", f"rectangle {x + 21},{y + 44} {x + 79},{y + 52}"]
+    _run(["-size", "240x210", "xc:none", *draw, *_badge("6", 206, 176), f"png:{out}"])
 
 
 def _plate_stack(count, x, y, rx, ry, rim, well, step=10):
