@@ -360,6 +360,11 @@ def _bulb_pack(out, kind, count, badge=None, **options):
         _compose(out, size, layers, after=_badge(*badge) if badge else ())
 
 
+@drawing("led_bulb_e27")
+def _led_bulb_e27(out, subject=None):
+    _bulb_file(out, "a60")
+
+
 @drawing("led_bulb_pack6")
 def _led_bulb_pack6(out, subject=None):
     _bulb_pack(out, "a60", 6, badge=("6", 206, 200), glass="#FFF8E1")
