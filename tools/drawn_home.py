@@ -16,7 +16,7 @@ import tempfile
 CLIPART = pathlib.Path("/usr/share/openclipart/png")
 FONT = "DejaVu-Sans-Bold"
 OUTLINE = "#3A3F47"
-COLOURS = 48
+COLOURS = 32
 
 DRAWINGS = {}
 
