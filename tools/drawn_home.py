@@ -332,7 +332,8 @@ def _bulb(kind, glass="#F7F7F2", edge=OUTLINE, extra=()):
             # the white plastic heat sink, the threaded cap and its contact
             "-fill", "#E6E8EB", "-stroke", edge, "-strokewidth", "3",
             "-draw", f"roundrectangle {left - 2},{neck - 2} {right + 2},{neck + 20} 5,5",
-            "-fill", "#C7CCD1", "-draw", f"rectangle {cap_left},{neck + 20} {cap_right},{neck + 50}",
+            "-fill", "#C7CCD1",
+            "-draw", f"rectangle {cap_left},{neck + 20} {cap_right},{neck + 50}",
             "-stroke", "#8A9199", "-strokewidth", "2", *ridges,
             "-fill", "#4A4F57", "-stroke", "none",
             "-draw", f"roundrectangle {cap_left + 6},{neck + 50} {cap_right - 6},{neck + 58} 3,3",
@@ -389,12 +390,9 @@ def _led_globe_e14(out, subject=None):
 def _smart_bulb_rgb(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         tmp = pathlib.Path(folder)
-        piece, rainbow, mask = tmp / "bulb.png", tmp / "rainbow.png", tmp / "mask.png"
+        piece, mask = tmp / "bulb.png", tmp / "mask.png"
         _bulb_file(piece, "a60", glass="white")
         # the glass tinted red-green-blue across, the rest of the bulb as drawn
-        _run(["-size", "100x170", "gradient:", "-rotate", "90", "-resize", "100x170!",
-              "-function", "Sinusoid", "1,0,0.5,0.5", "+level-colors", "#E53935,#1E88E5",
-              f"png:{rainbow}"])
         _run(["-size", "100x170", "xc:black", "-fill", "white", "-draw", GLASS["a60"][0],
               "-morphology", "Erode", "Disk:3", f"png:{mask}"])
         tinted = tmp / "tinted.png"
@@ -440,8 +438,10 @@ def _gu10(glass="#FFF8E1"):
             "-draw", "circle 50,28 50,23", "-draw", "circle 50,13 50,8",
             "-fill", "#C7CCD1", "-stroke", OUTLINE, "-strokewidth", "3",
             "-draw", "roundrectangle 34,94 66,110 4,4",
-            "-fill", "#9EA4AA", "-draw", "rectangle 36,110 42,128", "-draw", "rectangle 58,110 64,128",
-            "-draw", "roundrectangle 33,126 45,136 3,3", "-draw", "roundrectangle 55,126 67,136 3,3"]
+            "-fill", "#9EA4AA", "-draw", "rectangle 36,110 42,128",
+            "-draw", "rectangle 58,110 64,128",
+            "-draw", "roundrectangle 33,126 45,136 3,3",
+            "-draw", "roundrectangle 55,126 67,136 3,3"]
 
 
 @drawing("gu10_pack10")
@@ -498,7 +498,8 @@ def _christmas_lights(out, subject=None):
             i += 1
             draw += ["-stroke", "none", "-fill", colour + "55",
                      "-draw", f"circle {x:.0f},{y + 20:.0f} {x + 16:.0f},{y + 20:.0f}",
-                     "-fill", "#2E7D32", "-draw", f"rectangle {x - 5:.0f},{y:.0f} {x + 5:.0f},{y + 9:.0f}",
+                     "-fill", "#2E7D32",
+                     "-draw", f"rectangle {x - 5:.0f},{y:.0f} {x + 5:.0f},{y + 9:.0f}",
                      "-fill", colour, "-stroke", "#00000055", "-strokewidth", "1",
                      "-draw", f"ellipse {x:.0f},{y + 20:.0f} 7,12 0,360",
                      "-stroke", "none", "-fill", "#FFFFFFB0",
@@ -641,7 +642,8 @@ def _espresso_cups(out, subject=None):
                  "-draw", f"path 'M {x + 14},{y + 26} L {x + 86},{y + 26} Q {x + 84},{y + 80} "
                           f"{x + 50},{y + 82} Q {x + 16},{y + 80} {x + 14},{y + 26} Z'",
                  "-fill", "#8D5524", "-draw", f"ellipse {x + 50},{y + 27} 36,8 0,360",
-                 "-fill", "#C68642", "-stroke", "none", "-draw", f"ellipse {x + 46},{y + 26} 20,4 0,360",
+                 "-fill", "#C68642", "-stroke", "none",
+                 "-draw", f"ellipse {x + 46},{y + 26} 20,4 0,360",
                  "-fill", "#C62828", "-draw", f"rectangle {x + 21},{y + 44} {x + 79},{y + 52}"]
     _run(["-size", "240x210", "xc:none", *draw, *_badge("6", 206, 176), f"png:{out}"])
 
@@ -713,7 +715,8 @@ def _tumbler(x, liquid):
             "-draw", f"polygon {x},40 {x + 80},40 {x + 72},220 {x + 8},220",
             "-fill", liquid, "-stroke", "none",
             "-draw", f"polygon {x + 4},110 {x + 76},110 {x + 70},216 {x + 10},216",
-            "-fill", "#FFFFFFC0", "-draw", f"polygon {x + 10},50 {x + 18},50 {x + 22},206 {x + 16},206",
+            "-fill", "#FFFFFFC0",
+            "-draw", f"polygon {x + 10},50 {x + 18},50 {x + 22},206 {x + 16},206",
             "-fill", "none", "-stroke", "#4F6B80", "-strokewidth", "3",
             "-draw", f"ellipse {x + 40},40 40,6 0,360"]
 
@@ -743,7 +746,8 @@ def _salad_bowl(out, subject=None):
     for x, y in ((100, 84), (150, 80), (70, 96)):
         leaves += ["-fill", "#E53935", "-stroke", "#8E1B1B", "-strokewidth", "2",
                    "-draw", f"circle {x},{y} {x + 13},{y}",
-                   "-stroke", "none", "-fill", "#FFCDD2", "-draw", f"circle {x - 4},{y - 4} {x - 1},{y - 4}"]
+                   "-stroke", "none", "-fill", "#FFCDD2",
+                   "-draw", f"circle {x - 4},{y - 4} {x - 1},{y - 4}"]
     _run(["-size", "240x230", "xc:none", *leaves,
           "-fill", "#F5F0E6", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "path 'M 8,100 L 232,100 Q 226,196 120,200 Q 14,196 8,100 Z'",
@@ -769,7 +773,8 @@ def _ice_trays(out, subject=None):
           *tray(10, 100, "#F06292", "#C2185B"),
           # two cubes out of the tray
           "-fill", "#E1F5FE", "-stroke", "#4F8FB0", "-strokewidth", "3",
-          "-draw", "roundrectangle 178,130 212,164 6,6", "-draw", "roundrectangle 196,156 230,190 6,6",
+          "-draw", "roundrectangle 178,130 212,164 6,6",
+          "-draw", "roundrectangle 196,156 230,190 6,6",
           f"png:{out}"])
 
 
@@ -992,7 +997,8 @@ def _folders(out, subject=None):
 def _envelope(x, y, w, h):
     return ["-fill", "#FFFFFF", "-stroke", "#5F6B78", "-strokewidth", "3",
             "-draw", f"rectangle {x},{y} {x + w},{y + h}",
-            "-fill", "#F1F3F5", "-draw", f"polygon {x},{y} {x + w},{y} {x + w // 2},{y + h * 3 // 5}",
+            "-fill", "#F1F3F5",
+            "-draw", f"polygon {x},{y} {x + w},{y} {x + w // 2},{y + h * 3 // 5}",
             "-fill", "none", "-draw", f"line {x},{y + h} {x + w * 2 // 5},{y + h * 2 // 5}",
             "-draw", f"line {x + w},{y + h} {x + w * 3 // 5},{y + h * 2 // 5}"]
 
@@ -1032,7 +1038,8 @@ def _sticky_notes(out, subject=None):
                                 (120, 110, "#A5D6A7", "#2E7D32"), (40, 120, "#FFF176", "#F9A825")):
         for k in range(3, 0, -1):
             draw += ["-fill", colour, "-stroke", shade, "-strokewidth", "2",
-                     "-draw", f"rectangle {x + k * 3},{y + k * 3} {x + 106 + k * 3},{y + 106 + k * 3}"]
+                     "-draw", f"rectangle {x + k * 3},{y + k * 3} "
+                              f"{x + 106 + k * 3},{y + 106 + k * 3}"]
         draw += ["-fill", colour, "-stroke", shade, "-strokewidth", "3",
                  "-draw", f"polygon {x},{y} {x + 106},{y} {x + 106},{y + 80} {x + 80},{y + 106} "
                           f"{x},{y + 106}",
@@ -1095,7 +1102,8 @@ def _ball(out, radius, base, pattern, outline=OUTLINE):
               "-compose", "over", "-fill", "none", "-stroke", outline, "-strokewidth", "5",
               "-draw", f"circle {c},{c} {c + radius - 2},{c}",
               "-stroke", "none", "-fill", "#FFFFFF50",
-              "-draw", f"ellipse {c - radius // 3},{c - radius // 2} {radius // 4},{radius // 7} 0,360",
+              "-draw", f"ellipse {c - radius // 3},{c - radius // 2} "
+                       f"{radius // 4},{radius // 7} 0,360",
               f"png:{out}"])
 
 
@@ -1173,7 +1181,8 @@ def _binoculars(out, subject=None):
                 "-draw", f"roundrectangle {x},{40} {x + 70},{150} 14,14",
                 "-fill", "#37474F", "-draw", f"roundrectangle {x - 6},{140} {x + 76},{210} 12,12",
                 "-fill", "#1A237E", "-draw", f"ellipse {x + 35},{206} 34,12 0,360",
-                "-fill", "#7986CB", "-stroke", "none", "-draw", f"ellipse {x + 28},{204} 12,5 0,360",
+                "-fill", "#7986CB", "-stroke", "none",
+                "-draw", f"ellipse {x + 28},{204} 12,5 0,360",
                 "-fill", "#455A64", "-draw", f"roundrectangle {x + 8},{20} {x + 62},{46} 8,8",
                 "-stroke", "#000000", "-strokewidth", "2",
                 *sum((["-draw", f"line {x + 6},{y} {x + 64},{y}"] for y in range(64, 130, 10)), [])]
@@ -1197,8 +1206,9 @@ def _screwdriver_set(out, subject=None):
         draw += ["-fill", "#B0BEC5", "-stroke", "#546E7A", "-strokewidth", "2",
                  "-draw", f"rectangle {x - 4},{96} {x + 4},{96 + length}",
                  "-fill", "#78909C",
-                 "-draw", (f"rectangle {x - 7},{86 + length} {x + 7},{96 + length}" if flat else
-                           f"polygon {x - 6},{86 + length} {x + 6},{86 + length} {x},{100 + length}"),
+                 "-draw", (f"rectangle {x - 7},{86 + length} {x + 7},{96 + length}" if flat
+                           else f"polygon {x - 6},{86 + length} {x + 6},{86 + length} "
+                                f"{x},{100 + length}"),
                  "-fill", colour, "-stroke", OUTLINE, "-strokewidth", "3",
                  "-draw", f"roundrectangle {x - 15},{6} {x + 15},{100} 12,12",
                  "-fill", "#212121", "-stroke", "none",
@@ -1238,7 +1248,8 @@ def _adjustable_wrench(out, subject=None):
                    "fill white circle 104,0 112,0 "
                    # the head: a fixed jaw, the moving jaw and the worm screw between them
                    "fill '#B0BEC5' path 'M -30,-34 L -96,-34 Q -120,-34 -120,-10 L -96,-10 "
-                   "L -96,10 L -120,10 Q -120,34 -96,40 L -30,40 Q -10,30 -10,0 Q -10,-24 -30,-34 Z' "
+                   "L -96,10 L -120,10 Q -120,34 -96,40 L -30,40 Q -10,30 -10,0 "
+                   "Q -10,-24 -30,-34 Z' "
                    "fill '#78909C' rectangle -100,-2 -40,8 "
                    "fill '#546E7A' roundrectangle -70,14 -40,34 4,4",
           "-stroke", "#263238", "-strokewidth", "2",
@@ -1444,7 +1455,8 @@ def _dartboard_darts(out, subject=None):
             darts += ["-fill", "#B0BEC5", "-stroke", "#37474F", "-strokewidth", "2",
                       "-draw", f"{dart} rectangle 0,-3 50,3",
                       "-fill", "#263238", "-draw", f"{dart} roundrectangle 14,-5 40,5 3,3",
-                      "-fill", flight, "-draw", f"{dart} polygon 50,0 78,-16 84,-16 70,0 84,16 78,16"]
+                      "-fill", flight,
+                      "-draw", f"{dart} polygon 50,0 78,-16 84,-16 70,0 84,16 78,16"]
         # three darts in the board, three more beside it
         spare = []
         for i, flight in enumerate(("#E53935", "#1E88E5", "#43A047")):
