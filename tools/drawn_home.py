@@ -261,28 +261,35 @@ def _diamond_pendant(out, subject=None):
 
 @drawing("bridal_tiara")
 def _bridal_tiara(out, subject=None):
-    peaks = [(24, 132), (56, 96), (88, 70), (120, 30), (152, 70), (184, 96), (216, 132)]
+    cx, cy, rx, ry = 120, 200, 100, 80
+    draw = []
+    for angle in range(206, 335, 16):
+        rad = math.radians(angle)
+        x, y = cx + rx * math.cos(rad), cy + ry * math.sin(rad)
+        # each point of the filigree leans out from the band, the middle one tallest
+        rise = 62 - abs(angle - 270) * 0.6
+        tilt = angle + 90
+        leaf = f"translate {x:.1f},{y:.1f} rotate {tilt:.0f}"
+        draw += ["-fill", "#E3E8EE", "-stroke", "#6F7A86", "-strokewidth", "3",
+                 "-draw", f"{leaf} ellipse 0,{-rise / 2:.0f} 9,{rise / 2:.0f} 0,360",
+                 "-fill", "#EAF6FF", "-stroke", "#5C8DB8", "-strokewidth", "2",
+                 "-draw", f"{leaf} circle 0,{-rise:.0f} {7 if angle != 270 else 11},{-rise:.0f}"]
+    band = []
+    for angle in range(200, 341, 4):  # the band, in short lines: ImageMagick closes stroked arcs
+        r0, r1 = math.radians(angle), math.radians(angle + 4)
+        band.append(f"line {cx + rx * math.cos(r0):.0f},{cy + ry * math.sin(r0):.0f} "
+                    f"{cx + rx * math.cos(r1):.0f},{cy + ry * math.sin(r1):.0f}")
     stones = []
-    for i, (x, y) in enumerate(peaks):
-        r = 13 if i == 3 else 8
-        stones += ["-fill", "#EAF6FF", "-stroke", "#5C8DB8", "-strokewidth", "2",
-                   "-draw", f"circle {x},{y} {x + r},{y}",
-                   "-stroke", "none", "-fill", "white",
-                   "-draw", f"circle {x - 2},{y - 3} {x + 1},{y - 3}"]
-    for x in range(40, 205, 16):  # a row of small crystals along the band
-        stones += ["-fill", "#EAF6FF", "-stroke", "#5C8DB8", "-strokewidth", "2",
-                   "-draw", f"circle {x},138 {x + 5},138"]
-    _run(["-size", "240x200", "xc:none",
-          # a silver band rising in arches to a centre peak, crystals on the points
-          "-fill", "#DDE3EA", "-stroke", "#6F7A86", "-strokewidth", "4",
-          "-draw", "path 'M 14,150 Q 30,112 56,96 Q 72,66 88,70 Q 100,40 120,30 "
-                   "Q 140,40 152,70 Q 168,66 184,96 Q 210,112 226,150 Z'",
-          "-fill", "none", "-stroke", "#8A96A3", "-strokewidth", "3",
-          "-draw", "circle 120,80 120,58", "-draw", "circle 78,108 78,94",
-          "-draw", "circle 162,108 162,94",
-          "-fill", "#C5CDD6", "-stroke", "#6F7A86", "-strokewidth", "4",
-          "-draw", "roundrectangle 10,130 230,148 8,8",
-          *stones,
+    for angle in range(210, 331, 10):
+        rad = math.radians(angle)
+        x, y = cx + rx * math.cos(rad), cy + ry * math.sin(rad)
+        stones += ["-draw", f"circle {x:.0f},{y:.0f} {x + 4:.0f},{y:.0f}"]
+    _run(["-size", "240x200", "xc:none", *draw,
+          "-fill", "none", "-stroke", "#6F7A86", "-strokewidth", "14",
+          *sum((["-draw", line] for line in band), []),
+          "-stroke", "#D5DAE0", "-strokewidth", "9",
+          *sum((["-draw", line] for line in band), []),
+          "-fill", "#EAF6FF", "-stroke", "#5C8DB8", "-strokewidth", "2", *stones,
           f"png:{out}"])
 
 
