@@ -82,12 +82,12 @@ def source_text(source, spec):
     kind = spec.split("|")[0] if spec else ""
     if kind == "draw":
         drawing = covers.DRAWINGS[spec.split("|")[1]]
-        where = f"tools/{drawing.__module__}.py"
+        maker = f"tools/{getattr(drawing, 'func', drawing).__module__}.py"
         # A drawing may compose further clip art of its own beside the mapped source.
         files = ([] if source == "-" else [source]) + list(getattr(drawing, "sources", ()))
         if not files:
-            return f"drawn by {where}"
-        return f"openclipart-png: {', '.join(files)}, in a drawing by {where}"
+            return f"drawn by {maker}"
+        return f"openclipart-png: {', '.join(files)}, in a drawing by {maker}"
     text = f"openclipart-png: {source}"
     if kind == "badge":
         text += ", with a badge by tools/covers.py"
