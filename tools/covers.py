@@ -363,6 +363,7 @@ DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _
             "jump_starter": _jump_starter, "tyre_inflator": _tyre_inflator,
             "sunshade": _sunshade}
 import drawn_goods; DRAWINGS.update(drawn_goods.DRAWINGS)  # noqa: E402,E702 (packaging and goods)
+DRAWINGS.update(__import__("drawn_home").DRAWINGS)  # products drawn for the home categories
 
 
 def picture(spec, subject, out):

@@ -83,9 +83,11 @@ def source_text(source, spec):
     if kind == "draw":
         drawing = covers.DRAWINGS[spec.split("|")[1]]
         maker = f"tools/{getattr(drawing, 'func', drawing).__module__}.py"
-        if source == "-":
+        # A drawing may compose further clip art of its own beside the mapped source.
+        files = ([] if source == "-" else [source]) + list(getattr(drawing, "sources", ()))
+        if not files:
             return f"drawn by {maker}"
-        return f"openclipart-png: {source}, in a drawing by {maker}"
+        return f"openclipart-png: {', '.join(files)}, in a drawing by {maker}"
     text = f"openclipart-png: {source}"
     if kind == "badge":
         text += ", with a badge by tools/covers.py"
