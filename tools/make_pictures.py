@@ -29,6 +29,9 @@ CATALOGUE = ROOT / "tools" / "catalogue.tsv"
 IMAGES = ROOT / "assets" / "images"
 ALIASES = ROOT / "assets" / "aliases.tsv"
 LICENCE = "public domain (openclipart)"
+# A picture our tools drew is the game's own work; clip art inside it stays public domain.
+OWN_LICENCE = "own drawing, same licence as the game"
+MIXED_LICENCE = "own drawing, same licence as the game, around public-domain clip art"
 WORKERS = 6
 
 
@@ -96,6 +99,14 @@ def source_text(source, spec):
     return text
 
 
+def licence_text(source_text):
+    if source_text.startswith("drawn by "):
+        return OWN_LICENCE
+    if ", in a drawing by " in source_text or " cover by " in source_text:
+        return MIXED_LICENCE
+    return LICENCE
+
+
 def main():
     force = "--force" in sys.argv[1:]
     rows = read_tsv(MAPPING, 2, optional=1)
@@ -127,8 +138,9 @@ def main():
     ALIASES.write_text(
         "".join(f"images/en/{key}\timages/{key}\n" for key in keys), encoding="utf-8")
     manifest.update(lambda resource: resource.startswith("images/"),
-                    [(f"images/{key}", source_text(mapping[key], specs.get(key)), LICENCE)
-                     for key in keys])
+                    [(f"images/{key}", text, licence_text(text))
+                     for key in keys
+                     for text in [source_text(mapping[key], specs.get(key))]])
     total = sum((IMAGES / f"{key}.png").stat().st_size for key in keys)
     print(f"{len(keys)} pictures, {total // 1024} KiB")
 
