@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -67,11 +68,20 @@ long long monotonicNanos() {
 bool onX11() {
   return false;
 }
+bool mayUseX11() {
+  return false;
+}
 void tolerateLateWakeups() {}  // a page has no X server
 #else
 bool onX11() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::string(driver) == "x11";
+}
+// Before SDL has chosen: an X display is named and no other driver is asked for.
+bool mayUseX11() {
+  const char* display = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return display && *display && (!driver || !*driver || std::string(driver) == "x11");
 }
 #endif
 
@@ -100,6 +110,7 @@ double Window::now() const {
 
 bool Window::open(const WindowOptions& options) {
   if (window_) return true;
+  if (mayUseX11()) tolerateLateWakeups();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     logLine(engine_, LogLevel::Error, std::string("Window: no display: ") + SDL_GetError());
     return false;

@@ -39,9 +39,11 @@ bool tolerateLateWakeups() {
   }
   if (!setErrorHandler) return false;
   // Called again later, it puts the handler back in front if a library (a GL driver, say)
-  // replaced it meanwhile, and keeps the handler it found as the one to hand errors to.
+  // replaced it meanwhile. Every other error goes to the handler found the first time: a
+  // handler put in front later, such as SDL's, hands errors on to the one it found (ours),
+  // and chaining to it would send an error round between the two for ever.
   const ErrorHandler before = setErrorHandler(onXError);
-  if (before != onXError) previousHandler = before;
+  if (!previousHandler && before != onXError) previousHandler = before;
   return true;
 }
 

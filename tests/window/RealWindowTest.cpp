@@ -37,6 +37,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/SqlitePrefStore.h"
+#include "tests/window/LateWakeup.h"
 
 extern char** environ;
 
@@ -751,6 +752,22 @@ TEST_F(RealWindow, StartScreenSignsInAndOpensTheBoardsByPointerAndKeys) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->getInt("isFirtstTimeAutomatic", -1), 1);
   EXPECT_EQ(store->getInt("automaticSignIN", -1), 0) << "signed in at start";
+}
+
+// SDL wakes a waiting window from another thread with an X event sent over a second
+// connection; sent as the window closes, the server answers BadWindow, and the error is read
+// only when that connection closes, after SDL's video system has put back the error handler
+// it found at its start. Here the late event is sent by hand to a window that has just gone,
+// in a child process that starts video the way the game's window does: it must end with 0,
+// where Xlib's own handler would end it with 1.
+TEST_F(RealWindow, AWakeUpThatReachesAClosedWindowDoesNotEndTheGame) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(windowtest::closeAWindowWithAWakeUpUnderway(display_));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
