@@ -50,3 +50,39 @@ void BM_MemcpyFloor(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Building the start screen from its scene file on a cold start: a fresh engine and fresh
+// resources each time, so every template is parsed and every picture decoded anew.
+void BM_StartScreenBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<SettledScreen>("");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(s->engine->loadSceneNow("MainScene"));
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartScreenBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same, then its first frame drawn at the window's default size with the software
+// renderer (pictures scaled, texts laid out and every texture made for the first time).
+void BM_StartScreenBuildAndFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<SettledScreen>("");
+    state.ResumeTiming();
+    s->engine->loadSceneNow("MainScene");
+    s->engine->frame(1.0 / 60);
+    benchmark::DoNotOptimize(s->renderer->renderImage(s->engine->scene(), 450, 800));
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartScreenBuildAndFirstFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace

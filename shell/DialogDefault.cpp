@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "shell/DialogDefaultColors.h"
+#include "shell/TemplateLoader.h"
 
 namespace valomir {
 
@@ -161,7 +162,7 @@ void DialogDefault::hideDialog() {
 bool DialogDefault::showDialog(const std::string& dialogName) {
   engine::Engine* eng = engine::context().engine;
   engine::Scene* scene = eng ? eng->scene() : nullptr;
-  engine::GameObject* root = scene ? scene->findByName(dialogName) : nullptr;
+  engine::GameObject* root = scene ? TemplateLoader::findOrBuild(*scene, dialogName) : nullptr;
   engine::GameObject* body = root ? root->find(BODY) : nullptr;
   if (!body) {
     Logs::warn("no dialog " + dialogName + " with a " + BODY + " on this screen");
