@@ -173,8 +173,12 @@ struct Renderer::Impl {
     const Vec2 size = o.transform().size;
     LocalRect full{-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
     const SpritePtr& sprite = img.sprite();
-    SDL_Texture* tex = sprite ? textures.sprite(sprite) : nullptr;
-    if (sprite && tex && img.preserveAspect() && sprite->width() > 0 && sprite->height() > 0) {
+    // A picture that can be drawn; its texture is made only if it is drawn through SDL.
+    const bool picture =
+        sprite && !sprite->image.empty() &&
+        sprite->image.rgba.size() >=
+            static_cast<std::size_t>(sprite->image.width) * sprite->image.height * 4;
+    if (picture && img.preserveAspect() && sprite->width() > 0 && sprite->height() > 0) {
       const float ar = static_cast<float>(sprite->width()) / sprite->height();
       if (size.x / std::max(size.y, 1e-6f) > ar) {
         const float w = size.y * ar;
@@ -185,18 +189,21 @@ struct Renderer::Impl {
       }
     }
     if (img.fillAmount() <= 0 && img.fillMethod() != FillMethod::None) return;
+    // Nothing of it shows: neither resampled nor rasterised.
+    if (bounds(layout, f, full).intersect(clip).empty()) return;
 
     LocalRect part = full;
     const Share share = fillPart(img, part);
     const bool partial = img.fillMethod() != FillMethod::None && img.fillAmount() < 1;
 
-    if (sprite && tex) {
+    SDL_Texture* tex = picture && !textures.software() ? textures.sprite(sprite) : nullptr;
+    if (picture && (tex || textures.software())) {
       if (textures.software() && f.axisAligned()) {
         const Rect shown = snapped(unrotated(f, full));
         const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
         if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-          if (const auto* exact =
-                  textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b))) {
+          if (const auto* exact = textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g),
+                                                  byteOf(c.b), pixels == nullptr)) {
             if (pixels && exact->picture) {
               Rect area = clip;
               if (partial) area = area.intersect(snapped(unrotated(f, part)));
@@ -214,8 +221,11 @@ struct Renderer::Impl {
           }
         }
       }
-      drawPart(tex, sprite->width(), sprite->height(), f, full, part, partial, share, c);
-      return;
+      if (!tex) tex = textures.sprite(sprite);
+      if (tex) {
+        drawPart(tex, sprite->width(), sprite->height(), f, full, part, partial, share, c);
+        return;
+      }
     }
     // A plain panel, possibly with rounded corners.
     const SDL_FRect d = unrotated(f, full);
@@ -348,6 +358,14 @@ struct Renderer::Impl {
     const float relq = std::fabs(rel - 1) < 0.03f ? 1 : std::max(0.125f, std::round(rel * 8) / 8);
     const float raster = layout.scale * relq;
     const Vec2 size = o.transform().size;
+    // Far outside what shows (a menu parked above the screen): not laid out at all. The box
+    // is widened by its own size, as a text that does not fit may spill out of it; texts
+    // being recorded are all laid out.
+    if (!recorded &&
+        bounds(layout, f, {-1.5f * size.x, -1.5f * size.y, 1.5f * size.x, 1.5f * size.y})
+            .intersect(clip)
+            .empty())
+      return;
     TextRequest req;
     req.text = t.text();
     req.font = fontFor(t);
@@ -485,7 +503,8 @@ struct Renderer::Impl {
     if (!textures.software() || img->preserveAspect()) return false;
     const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
     if (w > 4096 || h > 4096) return false;
-    const auto* t = textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b));
+    const auto* t =
+        textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b), pixels == nullptr);
     return t && t->opaque;
   }
 
