@@ -86,3 +86,65 @@ void BM_StartScreenBuildAndFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartScreenBuildAndFirstFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
+
+namespace {
+
+// A typical animated frame of the start screen, drawn whole (the old way) or in part: the
+// focus ring moved to the next button by Tab, then the frame drawn at 720 x 1280. Once the
+// ring has walked all buttons it starts over, so every frame moves it.
+void BM_AnimatedFrameFocusRing(benchmark::State& state) {
+  SettledScreen s("MainScene");
+  if (!s.ok) return state.SkipWithError("the scene did not load");
+  s.renderer->setPartialRedraw(state.range(0) != 0);
+  s.renderer->draw(s.engine->scene());
+  long long pixels = 0;
+  for (auto _ : state) {
+    s.engine->keyPressed({"Tab"});
+    s.engine->frame(1.0 / 60);
+    benchmark::DoNotOptimize(s.renderer->draw(s.engine->scene()));
+    pixels += s.renderer->lastRedrawnPixels();
+  }
+  state.counters["redrawn_share"] =
+      static_cast<double>(pixels) / static_cast<double>(state.iterations()) / (720.0 * 1280.0);
+}
+BENCHMARK(BM_AnimatedFrameFocusRing)
+    ->ArgName("partial")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The answer's reveal on the first game's screen: the question answered, then its next
+// 60 frames (the real price and the points coming in), drawn whole or in part; then the
+// screen is loaded again (not timed) and the next question answered.
+void BM_AnimatedFrameReveal(benchmark::State& state) {
+  SettledScreen s("GameSceneGame1");
+  if (!s.ok) return state.SkipWithError("the scene did not load");
+  s.renderer->setPartialRedraw(state.range(0) != 0);
+  int frame = 0;
+  long long pixels = 0;
+  for (auto _ : state) {
+    if (frame % 60 == 0) {
+      state.PauseTiming();
+      s.engine->loadSceneNow("GameSceneGame1");
+      s.engine->advance(0.7);
+      s.engine->keyPressed({"1"});
+      s.engine->keyPressed({"Return"});
+      s.engine->frame(1.0 / 60);
+      s.renderer->draw(s.engine->scene());
+      state.ResumeTiming();
+    }
+    ++frame;
+    s.engine->frame(1.0 / 60);
+    benchmark::DoNotOptimize(s.renderer->draw(s.engine->scene()));
+    pixels += s.renderer->lastRedrawnPixels();
+  }
+  state.counters["redrawn_share"] =
+      static_cast<double>(pixels) / static_cast<double>(state.iterations()) / (720.0 * 1280.0);
+}
+BENCHMARK(BM_AnimatedFrameReveal)
+    ->ArgName("partial")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

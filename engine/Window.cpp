@@ -136,6 +136,7 @@ bool Window::open(const WindowOptions& options) {
             std::string("Window: drawing with the ") + info.name + " renderer");
 
   renderer_.attach(target_);
+  renderer_.setPartialRedraw(options.partialRedraw);
   screen_ = std::make_unique<WindowScreen>(target_, renderer_, engine_);
   previousScreen_ = ctx.screen;
   ctx.screen = screen_.get();
@@ -311,6 +312,8 @@ void Window::tick(double t) {
   ++stats_.frames;
   bool drew = false;
   if (forceDraw_ || engine_.needsRedraw()) {
+    // Shown anew, resized or uncovered: the window's pixels are not the last frame's.
+    if (forceDraw_) renderer_.invalidate();
     if (renderer_.draw(engine_.scene())) {
       SDL_RenderPresent(target_);
       if (++stats_.draws == 1) {
