@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Logs.h"
+#include "core/TextSplit.h"
 #include "engine/Context.h"
 #include "engine/Resources.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 // A title longer than this is a broken row, not a product: the card shows two lines.
 constexpr std::size_t kMaxTitleBytes = 500;
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\r')) text.remove_prefix(1);
@@ -71,16 +58,16 @@ void ProductTitles::load(const std::string& language) {
   engine::Resources* resources = engine::context().resources;
   const std::optional<std::string> text = resources ? resources->text(kResource) : std::nullopt;
   if (!text) return;
-  const std::vector<std::string_view> lines = split(*text, '\n');
+  const std::vector<std::string_view> lines = splitAt(*text, '\n');
   if (lines.empty()) return;
-  const std::vector<std::string_view> header = split(lines[0], '\t');
+  const std::vector<std::string_view> header = splitAt(lines[0], '\t');
   std::size_t column = 0;
   for (std::size_t i = 1; i < header.size(); ++i) {
     if (trimmed(header[i]) == language) column = i;
   }
   if (column == 0) return;  // Spanish, English or a language the table does not carry
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string_view> fields = split(lines[i], '\t');
+    const std::vector<std::string_view> fields = splitAt(lines[i], '\t');
     if (fields.size() <= column) continue;
     const std::string_view key = trimmed(fields[0]);
     const std::string_view cell = trimmed(fields[column]);

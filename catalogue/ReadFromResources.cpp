@@ -10,6 +10,7 @@
 #include "core/GamePref.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
+#include "core/TextSplit.h"
 #include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/PrefStore.h"
@@ -25,20 +26,6 @@ constexpr const char* kListEs = "LlistaES";
 // Prices are read in hundredths; nine digits keep them exact as integers and far from
 // anything a float price text could not show.
 constexpr std::size_t kMaxPriceDigits = 9;
-
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
-}
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -74,7 +61,7 @@ void assetError(const std::string& message) {
 
 // Why a line cannot be used, empty when it can.
 std::string lineFault(const std::string& line) {
-  std::vector<std::string_view> fields = splitTabs(line);
+  std::vector<std::string_view> fields = splitAt(line, '\t');
   if (fields.size() < 4) return "fewer than 4 columns";
   if (categoryOf(fields[0]) == 0) return "column 1 is not a category 1..20";
   std::string price = withoutCommas(fields[3]);
@@ -204,7 +191,7 @@ std::optional<Item> ReadFromResources::drawRandomItem(const std::array<std::stri
   if (record < 0) return std::nullopt;
   const std::string& line = loadedFile()[index.records()[record].line];
   // A product of the fallback comes from another category: it carries its own name.
-  const int shown = pool == categori ? categori : categoryOf(splitTabs(line)[0]);
+  const int shown = pool == categori ? categori : categoryOf(splitAt(line, '\t')[0]);
   return itemFromLine(line, shown);
 }
 
@@ -217,7 +204,7 @@ std::string metKey(int categori) {
 
 std::vector<std::string> splitKeys(const std::string& text) {
   std::vector<std::string> keys;
-  for (std::string_view k : splitTabs(text))
+  for (std::string_view k : splitAt(text, '\t'))
     if (!k.empty()) keys.emplace_back(k);
   return keys;
 }
@@ -253,7 +240,7 @@ void ReadFromResources::rememberMet(const std::string& key) {
 
 std::optional<Item> ReadFromResources::itemFromLine(const std::string& line, int chosenCategory) {
   if (!isValidLine(line)) return std::nullopt;
-  std::vector<std::string_view> fields = splitTabs(line);
+  std::vector<std::string_view> fields = splitAt(line, '\t');
   float preu = static_cast<float>(std::stoll(withoutCommas(fields[3]))) / 100.0f;
   std::string moneda = "€";
   if (Idioma::getIdioma() == Idioma::ENGLISH) {
@@ -273,7 +260,7 @@ bool ReadFromResources::isValidLine(const std::string& line) {
 }
 
 std::string ReadFromResources::productKey(const std::string& line) {
-  std::vector<std::string_view> fields = splitTabs(line);
+  std::vector<std::string_view> fields = splitAt(line, '\t');
   if (fields.size() < 2) return {};
   return std::string(fields[0]) + "_" + std::string(fields[1]);
 }

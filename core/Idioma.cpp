@@ -6,6 +6,7 @@
 #include "core/Logs.h"
 #include "core/TextCase.h"
 #include "core/TextScript.h"
+#include "core/TextSplit.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Context.h"
@@ -28,20 +29,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
 }
 
 // Lines end with LF or CR LF; the CR belongs to the line break, not to the last text.
@@ -118,14 +105,14 @@ void Idioma::updateTranslations() {
   if (lines.empty()) return;
   int column = getPosicioIdioma(std::string(lines[0]), getIdioma());
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string_view> fields = splitTabs(lines[i]);
+    std::vector<std::string_view> fields = splitAt(lines[i], '\t');
     if (static_cast<int>(fields.size()) > column)
       translations()[std::string(trim(fields[0]))] = std::string(fields[column]);
   }
 }
 
 int Idioma::getPosicioIdioma(const std::string& header, const std::string& idioma) {
-  std::vector<std::string_view> fields = splitTabs(header);
+  std::vector<std::string_view> fields = splitAt(header, '\t');
   std::string wanted = TextCase::toLower(idioma);
   for (std::size_t i = 1; i < fields.size(); ++i)
     if (TextCase::toLower(fields[i]) == wanted) return static_cast<int>(i);

@@ -31,6 +31,9 @@ void Image::fields(FieldBinder& f) {
   f.field("mask", mask_);
   f.field("raycastTarget", raycastTarget_);
   f.field("cornerRadius", cornerRadius_);
+  f.field("outline", outline_);
+  if (outline_ < 0) f.invalid("outline", "expected a width of 0 or more");
+  f.field("outlineColor", outlineColor_);
 }
 
 void Image::setSprite(SpritePtr s) {
@@ -42,6 +45,14 @@ void Image::setSprite(SpritePtr s) {
 void Image::setColor(Color c) {
   if (c == color_) return;
   color_ = c;
+  gameObject().markDirty();
+}
+
+void Image::setOutline(float width, Color c) {
+  width = std::max(width, 0.0f);
+  if (width == outline_ && c == outlineColor_) return;
+  outline_ = width;
+  outlineColor_ = c;
   gameObject().markDirty();
 }
 

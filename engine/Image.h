@@ -15,7 +15,8 @@ class Image : public Component {
  public:
   const char* typeName() const override { return "Image"; }
   // sprite, color, fillAmount, fillMethod ("none"|"horizontal"|"vertical"), fillOrigin
-  // (0: left/bottom, 1: right/top), preserveAspect, mask, raycastTarget, cornerRadius
+  // (0: left/bottom, 1: right/top), preserveAspect, mask, raycastTarget, cornerRadius,
+  // outline (canvas units), outlineColor
   void fields(FieldBinder& f) override;
 
   const SpritePtr& sprite() const { return sprite_; }
@@ -36,6 +37,11 @@ class Image : public Component {
   // Whether a press on the picture stops there (false: it passes through to what lies under).
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
   float cornerRadius() const { return cornerRadius_; }
+  // A plain panel's edge: `outline` canvas units of outlineColor inside its bounds, drawn
+  // when the panel is opaque; 0 draws none.
+  float outline() const { return outline_; }
+  Color outlineColor() const { return outlineColor_; }
+  void setOutline(float width, Color c);
 
  private:
   SpritePtr sprite_;
@@ -48,6 +54,8 @@ class Image : public Component {
   bool mask_ = false;
   bool raycastTarget_ = true;
   float cornerRadius_ = 0;
+  float outline_ = 0;
+  Color outlineColor_ = Color::black();
 };
 
 }  // namespace engine

@@ -317,10 +317,16 @@ struct Renderer::Impl {
       clip = clip.intersect(shown);
       if (!clip.empty()) {
         applyClip(clip);
-        if (radius >= 1)
-          roundedPanel(whole, static_cast<int>(std::lround(radius)), c);
-        else
-          fill(whole, c);
+        const int edge = outlinePixels(img, f, whole, c);
+        if (edge > 0) {
+          Color oc = img.outlineColor();
+          oc.a *= alpha;
+          panel(whole, radius, oc);
+          panel({whole.x0 + edge, whole.y0 + edge, whole.x1 - edge, whole.y1 - edge},
+                std::max(0.0f, radius - edge), c);
+        } else {
+          panel(whole, radius, c);
+        }
       }
       clip = saved;
       return;
@@ -333,6 +339,24 @@ struct Renderer::Impl {
     } else {
       drawPart(textures.white(), 4, 4, f, full, part, partial, share, c);
     }
+  }
+
+  void panel(const Rect& p, float radius, Color c) {
+    if (p.empty()) return;
+    if (radius >= 1)
+      roundedPanel(p, static_cast<int>(std::lround(radius)), c);
+    else
+      fill(p, c);
+  }
+
+  // The width in pixels of a plain panel's outline: none for a translucent panel (its fill
+  // would show the edge colour through), at least one pixel for any asked width, and never
+  // more than leaves the panel's middle.
+  static int outlinePixels(const Image& img, const PixelFrame& f, const Rect& whole, Color c) {
+    if (img.outline() <= 0 || c.a < 1) return 0;
+    const int w = std::max(1, static_cast<int>(std::lround(img.outline() * std::min(f.sx, f.sy))));
+    const int room = std::min(whole.x1 - whole.x0, whole.y1 - whole.y0) / 2;
+    return room > w ? w : 0;
   }
 
   // Draws a texture of tw x th over `full`, showing only `part` (`share` of the texture).

@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
 
 #include "engine/Component.h"
 
@@ -68,6 +69,8 @@ bool parseColor(const std::string& text, Color& out) {
 
 void JsonReader::fail(const char* n, const std::string& message) {
   b_.fail(objectPath_, std::string(c_.typeName()) + "." + n, message);
+  // Every site throws from fail(); one that returned would leave the read half done.
+  std::terminate();
 }
 
 void JsonReader::field(const char* n, SoundPtr& v) {

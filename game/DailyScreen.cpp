@@ -1,6 +1,7 @@
 #include "game/DailyScreen.h"
 
 #include "core/Idioma.h"
+#include "core/TextReplace.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FieldBinder.h"
@@ -15,13 +16,6 @@ namespace {
 
 void setText(engine::Text* text, const std::string& value) {
   if (text) text->setText(value);
-}
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/Idioma.h"
 #include "core/Logs.h"
+#include "core/TextReplace.h"
 #include "engine/AppInfo.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -59,15 +60,6 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
   }
 }
 
-std::string joined(const std::vector<std::string>& fields, const char* separator) {
-  std::string out;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += separator;
-    out += fields[i];
-  }
-  return out;
-}
-
 // A whole decimal number in the range of T; nullopt for anything else.
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
@@ -76,13 +68,6 @@ std::optional<T> parseNumber(std::string_view text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
   return value;
-}
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 engine::PrefStore& prefs() {

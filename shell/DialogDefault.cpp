@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "shell/AspectUtility.h"
 #include "shell/DialogDefaultColors.h"
 #include "shell/TemplateLoader.h"
 
@@ -120,6 +121,9 @@ bool gameLandscape(engine::Engine& eng) {
   if (!screen) return false;
   const engine::Camera* camera = engine::Camera::mainCamera(eng);
   if (!camera) return engine::isLandscapeOrientation(screen->orientation());
+  // A camera kept at one shape shows the picture at that shape in a window of any size, also
+  // in the frame in which the window changed, before the camera is fitted to it again.
+  if (AspectUtility::cam.get() == camera) return AspectUtility::_wantedAspectRatio > 1;
   const float w = static_cast<float>(screen->width()) * camera->viewport.width;
   const float h = static_cast<float>(screen->height()) * camera->viewport.height;
   return w > h;

@@ -153,12 +153,42 @@ void visitPicture(engine::GameObject& object, HighContrastMemo*& memo, engine::I
   image.setSprite(to);
 }
 
+// The high-contrast twin of the palette colour `name`, whatever the switch says.
+engine::Color contrastColor(const std::string& name, engine::Color fallback) {
+  loadPalette();
+  for (const auto& e : palette().entries)
+    if (e.name == name) return e.contrast;
+  return fallback;
+}
+
+// Width of the edge that high contrast draws round a plain surface panel, in canvas units:
+// white keys and cards on the plain white background would otherwise not show where they
+// are.
+constexpr float kSurfaceOutline = 3;
+
+// Outlines a plain panel of the surface colour (on), or takes the outline it was given off.
+void visitOutline(engine::GameObject& object, HighContrastMemo*& memo, engine::Image& image,
+                  bool on) {
+  if (!on) {
+    if (!memo || !memo->outlined) return;
+    memo->outlined = false;
+    if (image.outline() == kSurfaceOutline) image.setOutline(0, engine::Color::black());
+    return;
+  }
+  if (image.sprite() || image.outline() > 0) return;
+  if (!sameColor(image.color(), contrastColor("surface", engine::Color::white()))) return;
+  if (!memo) memo = &object.add<HighContrastMemo>();
+  memo->outlined = true;
+  image.setOutline(kSurfaceOutline, contrastColor("text", engine::Color::black()));
+}
+
 void applyTo(engine::GameObject& object, bool on) {
   auto* memo = object.getComponent<HighContrastMemo>();
   if (auto* image = object.getComponent<engine::Image>()) {
     visit(object, memo, HighContrastMemo::kImage, image->color(), on,
           [image](engine::Color c) { image->setColor(c); });
     visitPicture(object, memo, *image, on);
+    visitOutline(object, memo, *image, on);
   }
   if (auto* text = object.getComponent<engine::Text>())
     visit(object, memo, HighContrastMemo::kText, text->color(), on,

@@ -40,6 +40,8 @@ class HighContrastMemo : public engine::Component {
   // The replaced picture of the object's Image: what it had, and what it was given.
   engine::SpritePtr originalPicture;
   engine::SpritePtr swappedPicture;
+  // Whether the swap gave the object's plain panel its outline.
+  bool outlined = false;
 };
 
 }  // namespace valomir

@@ -12,6 +12,7 @@
 
 #include "core/Idioma.h"
 #include "core/Logs.h"
+#include "core/TextReplace.h"
 #include "engine/AppInfo.h"
 #include "engine/Codec.h"
 #include "engine/Component.h"
@@ -43,13 +44,6 @@ engine::Context* currentContext() {
 engine::Scene* currentScene() {
   engine::Context* c = currentContext();
   return c && c->engine ? c->engine->scene() : nullptr;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 bool startsWithNoCase(const std::string& text, std::string_view prefix) {

@@ -362,6 +362,7 @@ DRAWINGS = {"car_battery": _car_battery, "oven_rack": _oven_rack, "dumbbells": _
             "makeup_brushes": _makeup_brushes, "bread_basket": _bread_basket,
             "jump_starter": _jump_starter, "tyre_inflator": _tyre_inflator,
             "sunshade": _sunshade}
+import drawn_goods; DRAWINGS.update(drawn_goods.DRAWINGS)  # noqa: E402,E702 (packaging and goods)
 
 
 def picture(spec, subject, out):

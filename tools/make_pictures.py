@@ -81,9 +81,11 @@ def make_one(key, source, force, spec=None):
 def source_text(source, spec):
     kind = spec.split("|")[0] if spec else ""
     if kind == "draw":
+        drawing = covers.DRAWINGS[spec.split("|")[1]]
+        maker = f"tools/{getattr(drawing, 'func', drawing).__module__}.py"
         if source == "-":
-            return "drawn by tools/covers.py"
-        return f"openclipart-png: {source}, in a drawing by tools/covers.py"
+            return f"drawn by {maker}"
+        return f"openclipart-png: {source}, in a drawing by {maker}"
     text = f"openclipart-png: {source}"
     if kind == "badge":
         text += ", with a badge by tools/covers.py"

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
 #include "catalogue/Item.h"
 #include "catalogue/ReadFromResources.h"
 #include "core/Idioma.h"
@@ -43,6 +42,7 @@
 #include "shell/HighContrast.h"
 #include "shell/LargeText.h"
 #include "shell/Util.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -366,27 +366,16 @@ class ScreenTextFit : public ::testing::TestWithParam<std::tuple<const char*, bo
   }
   void TearDown() override {
     app_.reset();
-    Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    valomir::HighContrast::clearPalette();
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
 
   void start(const Screen& screen) {
     app_.reset();
-    Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    valomir::HighContrast::clearPalette();
     fs::remove_all(dir_);
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", language(),
-         "--seed", "3", "--now", "2025-05-05T10:00", "--scene", screen.scene},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", language(), 3, screen.scene}, error);
+    ASSERT_TRUE(app_) << error;
     // The language a player chose, whichever screen the run starts on.
     app_->prefs().setString("IDIOMA", language());
     app_->prefs().setInt(valomir::LargeText::kPrefKey, largeText() ? 1 : 0);

@@ -16,17 +16,7 @@ using testsupport::DriverProcess;
 class FairDrawsE2ETest : public ::testing::Test {
  protected:
   std::vector<std::string> args(int seed) const {
-    return {VALOMIR_EXECUTABLE,
-            "--headless",
-            "--drive",
-            "--assets",
-            VALOMIR_SOURCE_ASSETS_DIR,
-            "--data-dir",
-            dataDir_.string(),
-            "--seed",
-            std::to_string(seed),
-            "--lang",
-            "en"};
+    return testsupport::DriverArgs{.dataDir = dataDir_.path(), .seed = seed}.build();
   }
   // One whole game of mode 3 in `category` from the start screen; the pictures of its ten
   // questions.

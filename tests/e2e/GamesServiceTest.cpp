@@ -44,24 +44,12 @@ class GamesServiceE2ETest : public ::testing::Test {
   // The game with this test's data folder, English system, seed 3, opening `scene` (the
   // start screen when empty), with the settings `settings` when given.
   std::vector<std::string> args(const std::string& scene = "", const json& settings = {}) const {
-    std::vector<std::string> a = {VALOMIR_EXECUTABLE,
-                                  "--headless",
-                                  "--drive",
-                                  "--assets",
-                                  VALOMIR_SOURCE_ASSETS_DIR,
-                                  "--data-dir",
-                                  dataDir_.string(),
-                                  "--seed",
-                                  "3",
-                                  "--lang",
-                                  "en"};
-    if (!scene.empty()) a.insert(a.end(), {"--scene", scene});
+    testsupport::DriverArgs a{.dataDir = dataDir_.path(), .scene = scene};
     if (!settings.is_null()) {
-      const std::filesystem::path file = dataDir_.path() / "settings.json";
-      std::ofstream(file) << settings.dump();
-      a.insert(a.end(), {"--settings", file.string()});
+      a.settings = dataDir_.path() / "settings.json";
+      std::ofstream(a.settings) << settings.dump();
     }
-    return a;
+    return a.build();
   }
   // Whether an object of that name is on screen (the driver answers an error otherwise).
   static bool shown(DriverProcess& game, const std::string& name) {

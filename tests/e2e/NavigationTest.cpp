@@ -23,19 +23,8 @@ class NavigationE2ETest : public ::testing::Test {
   // The game with a fresh data folder, Spanish system, seed 3, opening `scene` (the start
   // screen when empty).
   std::vector<std::string> args(const std::string& scene = "") const {
-    std::vector<std::string> a = {VALOMIR_EXECUTABLE,
-                                  "--headless",
-                                  "--drive",
-                                  "--assets",
-                                  VALOMIR_SOURCE_ASSETS_DIR,
-                                  "--data-dir",
-                                  dataDir_.string(),
-                                  "--seed",
-                                  "3",
-                                  "--lang",
-                                  "es"};
-    if (!scene.empty()) a.insert(a.end(), {"--scene", scene});
-    return a;
+    return testsupport::DriverArgs{.dataDir = dataDir_.path(), .lang = "es", .scene = scene}
+        .build();
   }
   testsupport::TempDataDir dataDir_{
       std::string("navigation-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};

@@ -25,20 +25,13 @@ using testsupport::TempDataDir;
 class DamagedStore : public testing::Test {
  protected:
   std::vector<std::string> args(const fs::path& data) const {
-    const char* other = std::getenv("VALOMIR_GAME_UNDER_TEST");
-    return {other && *other ? other : VALOMIR_EXECUTABLE,
-            "--headless",
-            "--drive",
-            "--data-dir",
-            data.string(),
-            "--settings",
-            (data / "none.json").string(),
-            "--lang",
-            "en",
-            "--seed",
-            "5",
-            "--now",
-            "2024-03-01T10:00"};
+    return testsupport::DriverArgs{.dataDir = data,
+                                   .seed = 5,
+                                   .now = "2024-03-01T10:00",
+                                   .settings = data / "none.json",
+                                   .sourceAssets = false,
+                                   .otherBuild = true}
+        .build();
   }
   fs::path dir(const std::string& name) {
     fs::create_directories(scratch_.path() / name);

@@ -40,20 +40,13 @@ int envInt(const char* name, int fallback) {
 class KillCampaign : public testing::Test {
  protected:
   std::vector<std::string> args(const fs::path& data) const {
-    const char* other = std::getenv("VALOMIR_GAME_UNDER_TEST");
-    return {other && *other ? other : VALOMIR_EXECUTABLE,
-            "--headless",
-            "--drive",
-            "--data-dir",
-            data.string(),
-            "--settings",
-            (data / "none.json").string(),
-            "--lang",
-            "en",
-            "--seed",
-            "5",
-            "--now",
-            "2024-03-01T10:00"};
+    return testsupport::DriverArgs{.dataDir = data,
+                                   .seed = 5,
+                                   .now = "2024-03-01T10:00",
+                                   .settings = data / "none.json",
+                                   .sourceAssets = false,
+                                   .otherBuild = true}
+        .build();
   }
   // A run that starts, lets the start screen's gifts land and quits cleanly: the state
   // every kill starts from, copied for each one.
@@ -184,7 +177,9 @@ TEST_F(KillCampaign, ALanguageSwitchIsKeptWhereverTheGameIsKilled) {
     EXPECT_EQ(prefOf(again, "2en"), best);
     EXPECT_EQ(historyOf(again).size(), games);
     const std::string language = stringPrefOf(again, "IDIOMA");
-    if (picked) EXPECT_EQ(language, "fr");
+    if (picked) {
+      EXPECT_EQ(language, "fr");
+    }
     lost += coins != before || prefOf(again, "2en") != best || (picked && language != "fr");
     switched += picked ? 1 : 0;
     again.quitAndWait();
@@ -226,7 +221,9 @@ TEST_F(KillCampaign, AWholeGameIsKeptAsShownWhereverTheGameIsKilled) {
         if (question == killQuestion) break;
         game.advance(1.1);
         if (question == 10) shownScore = std::stoi(game.text("textScore"));
-        if (question < 10) ASSERT_TRUE(game.tryClick("buttonNextFinish"));
+        if (question < 10) {
+          ASSERT_TRUE(game.tryClick("buttonNextFinish"));
+        }
       }
       if (killQuestion == 11) {
         ASSERT_TRUE(game.tryClick("buttonNextFinish"));
@@ -242,13 +239,18 @@ TEST_F(KillCampaign, AWholeGameIsKeptAsShownWhereverTheGameIsKilled) {
     const json history = historyOf(again);
     const bool finished = answered == 10;
     EXPECT_EQ(static_cast<int>(history.size()), games + (finished ? 1 : 0));
-    if (finished && shownScore >= 0 && history.size() > static_cast<std::size_t>(games))
+    if (finished && shownScore >= 0 && history.size() > static_cast<std::size_t>(games)) {
       EXPECT_EQ(history.back().value("score", -1), shownScore) << history.back().dump();
+    }
     const int bestNow = std::max(0, prefOf(again, "6en"));
     const int coinsNow = prefOf(again, "game_coins");
     const int wantCoins = coins + (summary && shownScore >= 2 ? 10 : 0);
-    if (summary) EXPECT_EQ(bestNow, std::max(best, shownScore));
-    if (!finished) EXPECT_EQ(bestNow, best);
+    if (summary) {
+      EXPECT_EQ(bestNow, std::max(best, shownScore));
+    }
+    if (!finished) {
+      EXPECT_EQ(bestNow, best);
+    }
     EXPECT_EQ(coinsNow, wantCoins);
     const bool keptAll = static_cast<int>(history.size()) == games + (finished ? 1 : 0) &&
                          coinsNow == wantCoins &&
@@ -356,7 +358,9 @@ TEST_F(KillCampaign, TermIntAndHangUpQuitCleanly) {
     const int status = game.signalAndWait(signal, 5);
     ASSERT_NE(status, -1) << "still running 5 s after the signal";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
     DriverProcess again(args(data));
     EXPECT_EQ(prefOf(again, "game_coins"), 4321);
     again.quit();

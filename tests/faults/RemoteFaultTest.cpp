@@ -136,7 +136,9 @@ TEST_P(RemoteFaultTest, WholeGamesArePlayedAllTheSame) {
     // that it stays responsive, ends when asked and never crashes.
     EXPECT_EQ(lastScene(answers), "GameSceneGame1");
   }
-  if (c.failure != Failure::Down) EXPECT_GT(service.hits(), 0) << "the service was never asked";
+  if (c.failure != Failure::Down) {
+    EXPECT_GT(service.hits(), 0) << "the service was never asked";
+  }
   // The placeholder secret never reaches the log, failing service or not.
   EXPECT_THAT(game.err() + release::slurp(data / "valomir.log"),
               ::testing::Not(::testing::HasSubstr("placeholderSecret0123456789")));

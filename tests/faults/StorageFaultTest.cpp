@@ -119,7 +119,9 @@ TEST_F(StorageFaultTest, ACorruptStoreIsSetAsideAndTheGameStartsFresh) {
     std::ofstream junk(data() / "prefs.sqlite", std::ios::binary);
     for (int i = 0; i < 500; ++i) junk << "this is no database " << i << '\n';
   }
-  if (asPlayer_) ASSERT_EQ(::chown((data() / "prefs.sqlite").c_str(), kNobody, kNobody), 0);
+  if (asPlayer_) {
+    ASSERT_EQ(::chown((data() / "prefs.sqlite").c_str(), kNobody, kNobody), 0);
+  }
   const std::string script = wholeGame() + request({{"cmd", "pref"}, {"key", "game_coins"}}) +
                              request({{"cmd", "setpref"}, {"key", "keep_me"}, {"string", "fresh"}});
   auto r = drive(script);

@@ -130,7 +130,9 @@ TEST_F(CanvasGame2SceneTest, ThePointsTakeTheHighContrastPairWhenTheSwitchIsOn) 
   ASSERT_TRUE(secondShown());
   auto* game = world.find<CanvasGame2>();
   ASSERT_NE(game, nullptr);
-  if (!press(*game, false)) EXPECT_EQ(game->textPointsSumar->color(), HighContrast::wrong());
+  if (!press(*game, false)) {
+    EXPECT_EQ(game->textPointsSumar->color(), HighContrast::wrong());
+  }
 }
 
 TEST_F(CanvasGame2SceneTest, PlayAgainReopensTheGameThatWasPlayed) {

@@ -4,6 +4,7 @@
 
 #include "core/Idioma.h"
 #include "core/TextCase.h"
+#include "core/TextReplace.h"
 #include "tests/game/GameBaseFixture.h"
 
 namespace valomir::test {
@@ -177,3 +178,23 @@ TEST(TextCaseTest, UpperAndLowerInOurScripts) {
 
 }  // namespace
 }  // namespace valomir::test
+
+TEST(TextReplaceTest, EveryMarkTakesItsValueOnce) {
+  struct Case {
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"#games games, best #best", "#games", "3", "3 games, best #best"},
+      {"#n and #n", "#n", "7", "7 and 7"},
+      {"#n", "#n", "#n#n", "#n#n"},  // a value holding the mark is not replaced again
+      {"a#b", "", "x", "a#b"},       // an empty mark changes nothing
+      {"#best", "#bestest", "1", "#best"},
+      {"", "#n", "1", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(valomir::replaced(c.text, c.from, c.to), c.want) << c.text << " / " << c.from;
+  }
+}

@@ -148,7 +148,9 @@ TEST_F(LocalGamesProviderTest, OverlayRowsShowRankNameScoreDateAndMarkTheOwnRow)
   EXPECT_EQ(lines[0], "1. p0   1000   1970-01-01");
   EXPECT_EQ(lines[6], std::string(LocalGamesProvider::kOwnRowMark) + "7. ana   995   2023-11-14");
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (i != 6) EXPECT_NE(lines[i].rfind(LocalGamesProvider::kOwnRowMark, 0), 0u) << lines[i];
+    if (i != 6) {
+      EXPECT_NE(lines[i].rfind(LocalGamesProvider::kOwnRowMark, 0), 0u) << lines[i];
+    }
   // A low own score still shows, below the top rows.
   prefs.setString("local_leaderboard_leaderboard_mode3", rows.dump());
   provider.reportScore("leaderboard_mode3", 1);

@@ -96,7 +96,9 @@ TEST_F(ReadFromResourcesTest, LineEnds) {
       {"a\n\n", {"a", ""}},   {"", {}},
       {"\n", {""}},           {"a\r\rb\n\r", {"a", "", "b", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadFromResources::splitLines(c.text), c.lines) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadFromResources::splitLines(c.text), c.lines) << c.text;
+  }
 }
 
 TEST_F(ReadFromResourcesTest, CrlfListsSelectTheSameLines) {
@@ -205,7 +207,9 @@ TEST_F(ReadFromResourcesTest, TitlesTableGivesTheTitleInThePlayersLanguage) {
                         {"fr", &shirt, "T-shirt"},           {"de", &shirt, "Camiseta"},
                         {"ru", &lipstick, "Pintalabios"},    {"es", &lipstick, "Pintalabios"},
                         {"fr", &lipstick, "Rouge à lèvres"}};
-  for (const auto& c : cases) EXPECT_EQ(titleIn(c.lang, *c.line), c.title) << c.lang;
+  for (const auto& c : cases) {
+    EXPECT_EQ(titleIn(c.lang, *c.line), c.title) << c.lang;
+  }
 }
 
 TEST_F(ReadFromResourcesTest, WithoutATitlesTableEveryProductKeepsItsListTitle) {
@@ -230,7 +234,9 @@ TEST_F(ReadFromResourcesTest, TenLinesGiveTenDifferentProductsOverAGame) {
       auto item = ReadFromResources::drawRandomItem(premis);
       ASSERT_TRUE(item);
       EXPECT_EQ(item->category_int(), 4);
-      for (const auto& p : premis) EXPECT_NE(p, item->imatge());
+      for (const auto& p : premis) {
+        EXPECT_NE(p, item->imatge());
+      }
       premis[q] = item->imatge();
     }
   }
@@ -290,7 +296,9 @@ TEST_F(ReadFromResourcesTest, ConsecutiveGamesPreferTheProductsNotMetLately) {
         EXPECT_LE(shared(before, now), c.sharedAtMost) << "game " << game;
         EXPECT_GE(shared(before, now), c.sharedAtLeast) << "game " << game;
         if (c.size >= 10)
-          for (const auto& k : now) EXPECT_EQ(k.rfind("4_", 0), 0u) << k << ": the category lasts";
+          for (const auto& k : now) {
+            EXPECT_EQ(k.rfind("4_", 0), 0u) << k << ": the category lasts";
+          }
         before = now;
       }
     }

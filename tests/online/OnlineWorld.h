@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "app/GameSetup.h"
-#include "services/DialogRateUs.h"
 #include "core/Idioma.h"
 #include "core/Logs.h"
 #include "engine/AppInfo.h"
@@ -49,6 +48,7 @@
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "services/DialogNotification.h"
+#include "services/DialogRateUs.h"
 #include "services/PlayGames.h"
 
 extern char** environ;
@@ -102,7 +102,20 @@ inline engine::ImageData picture(int w, int h) {
   return image;
 }
 
-// A unique scratch folder under the system's temporary folder.
+// Every scratch folder made by this test binary, removed when it exits.
+inline std::vector<std::filesystem::path>& scratchDirs() {
+  struct Made {
+    std::vector<std::filesystem::path> dirs;
+    ~Made() {
+      std::error_code ec;
+      for (const auto& dir : dirs) std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static Made made;
+  return made.dirs;
+}
+
+// A unique scratch folder under the system's temporary folder, gone when the binary exits.
 inline std::filesystem::path scratchDir(const std::string& kind) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "-" + info->name();
@@ -112,6 +125,7 @@ inline std::filesystem::path scratchDir(const std::string& kind) {
                               ("valomir-" + kind + "-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  scratchDirs().push_back(dir);
   return dir;
 }
 

@@ -7,16 +7,9 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "tests/support/DriverProcess.h"
 
 namespace {
-
-std::filesystem::path tempFile(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("valomir-log-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir / "valomir.log";
-}
 
 std::string readAll(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -44,7 +37,8 @@ TEST(Log, FormatsLevelAndMessageAndDrainsRecent) {
 }
 
 TEST(Log, FileGetsEveryLevelWithTimestamp) {
-  const auto file = tempFile("file");
+  const testsupport::TempDataDir dir("log-file");
+  const auto file = dir.path() / "valomir.log";
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Error);
   log.openFile(file);
@@ -71,7 +65,8 @@ TEST(Log, StderrShowsOnlyLinesAtOrAboveItsLevel) {
 }
 
 TEST(Log, SecretsAreMaskedInEverySink) {
-  const auto file = tempFile("secret");
+  const testsupport::TempDataDir dir("log-secret");
+  const auto file = dir.path() / "valomir.log";
   engine::Log log;
   log.setStderrLevel(engine::LogLevel::Debug);
   log.openFile(file);

@@ -132,9 +132,12 @@ TEST_F(SettingsFile, SecretsReadAsTheJsonReaderReadsThem) {
         EXPECT_FALSE(secret) << key;
       }
     }
-    if (want.contains("speechEngine"))
+    if (want.contains("speechEngine")) {
       EXPECT_EQ(settings.getString("speechEngine"), want["speechEngine"].get<std::string>());
-    if (want.contains("endpoint")) EXPECT_EQ(settings.getString("endpoint"), "h");
+    }
+    if (want.contains("endpoint")) {
+      EXPECT_EQ(settings.getString("endpoint"), "h");
+    }
   }
 }
 
@@ -149,7 +152,9 @@ TEST(Settings, IsSecretKey) {
       {"accessKeyId", false}, {"endpoint", false}, {"associateTag", false},
       {"Key", true},          {"keyboard", false}, {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(engine::Settings::isSecretKey(c.key), c.secret) << c.key;
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::Settings::isSecretKey(c.key), c.secret) << c.key;
+  }
 }
 
 TEST(Settings, FromJsonRegistersSecretsAndRefusesNonObjects) {

@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
+#include "core/GamePref.h"
 #include "core/Idioma.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/PrefStore.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -31,6 +33,7 @@
 #include "language/TextToSpeechLumor.h"
 #include "shell/HighContrast.h"
 #include "shell/LargeText.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -155,27 +158,18 @@ class Contrast : public ::testing::TestWithParam<bool> {
   }
   void TearDown() override {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
-  void start(const std::string& scene, bool largeText = false) {
+  void start(const std::string& scene, bool largeText = false,
+             int gameMode = valomir::GamePref::TEMA_JOC_1_NUMBERS) {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", "en",
-         "--seed", "3", "--now", "2025-05-05T10:00", "--scene", scene},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", "en", 3, scene}, error);
+    ASSERT_TRUE(app_) << error;
     app_->prefs().setInt(HighContrast::kPrefKey, GetParam() ? 1 : 0);
     app_->prefs().setInt(valomir::LargeText::kPrefKey, largeText ? 1 : 0);
+    valomir::GamePref::saveGameMode(gameMode);
     ASSERT_TRUE(app_->loadStartScene());
     app_->engine().advance(4);
   }
@@ -305,7 +299,94 @@ TEST_P(Contrast, WithLargeTextEveryTextStaysInsideItsBox) {
   EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts overflow:\n" << report;
 }
 
+// How much of a button's edge a player can see: along the middle of every side (rounded
+// corners left out), the share of places where the pixel just outside the button meets 3:1
+// (the WCAG threshold for a control's edge) against the button's rim (its outline, if any)
+// or against its fill a few pixels further in.
+double visibleEdgeShare(const engine::ImageData& img, const PixelBox& b) {
+  constexpr int kFill = 6;
+  int places = 0, clear = 0;
+  auto at = [&](int x, int y) {
+    return &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+  };
+  // (x, y) just inside the edge, (dx, dy) pointing out of the button.
+  auto compare = [&](int x, int y, int dx, int dy) {
+    const int xo = x + 3 * dx, yo = y + 3 * dy;
+    if (xo < 0 || yo < 0 || xo >= img.width || yo >= img.height) return;
+    ++places;
+    const auto* outside = at(xo, yo);
+    if (ratio(at(x, y), outside) >= 3.0 ||
+        ratio(at(x - kFill * dx, y - kFill * dy), outside) >= 3.0)
+      ++clear;
+  };
+  const int w = b.right - b.left, h = b.bottom - b.top;
+  for (int x = b.left + w / 5; x < b.right - w / 5; ++x) {
+    compare(x, b.top + 1, 0, -1);
+    compare(x, b.bottom - 2, 0, 1);
+  }
+  for (int y = b.top + h / 5; y < b.bottom - h / 5; ++y) {
+    compare(b.left + 1, y, -1, 0);
+    compare(b.right - 2, y, 1, 0);
+  }
+  return places ? static_cast<double>(clear) / places : 1.0;
+}
+
+// In high contrast a player can see where every white button is: the number keys and the
+// price buttons have the surface colour, and sit on a background of the same white, so
+// their edge must show.
+class HighContrastEdges : public Contrast {};
+
+TEST_P(HighContrastEdges, EveryWhiteButtonShowsItsEdge) {
+  struct Case {
+    const char* scene;
+    int mode;
+  };
+  const Case cases[] = {
+      {"MainScene", 1},      {"GameSceneSelect", 1}, {"GameSceneGame1", 1}, {"GameSceneGame1", 2},
+      {"GameSceneGame1", 3}, {"GameSceneGame1", 4},  {"GameSceneGame2", 1}, {"FinishScene", 1},
+      {"DailyScene", 1},     {"StatsScene", 1},
+  };
+  std::vector<std::string> faint;
+  int measured = 0;
+  for (const Case& c : cases) {
+    start(c.scene, false, c.mode);
+    if (::testing::Test::HasFatalFailure()) return;
+    const engine::Color surface = HighContrast::color("surface", engine::Color::white());
+    engine::Scene* scene = app_->engine().scene();
+    ASSERT_NE(scene, nullptr) << c.scene;
+    engine::Renderer renderer(*app_->ctx().resources, app_->log());
+    const auto shown = renderer.renderImage(scene, kWidth, kHeight);
+    ASSERT_TRUE(shown);
+    const engine::CanvasLayout layout = engine::Renderer::layout(scene, kWidth, kHeight);
+    for (engine::Button* button : scene->root().getComponentsInChildren<engine::Button>()) {
+      engine::Image* image = button->targetGraphic();
+      if (!button->enabled() || !button->gameObject().activeInHierarchy() || !image ||
+          !image->enabled() || image->sprite() || image->color() != surface)
+        continue;
+      const PixelBox box = pixelBoxOf(image->gameObject(), layout);
+      if (box.right - box.left < 20 || box.bottom - box.top < 20 || box.left < 0 || box.top < 0 ||
+          box.right > kWidth || box.bottom > kHeight)
+        continue;
+      ++measured;
+      const double share = visibleEdgeShare(*shown, box);
+      if (share < 0.9) {
+        std::ostringstream line;
+        line << c.scene << " (mode " << c.mode << "): " << button->gameObject().path()
+             << " shows 3:1 along " << std::round(share * 100) << "% of its edge";
+        faint.push_back(line.str());
+      }
+    }
+  }
+  EXPECT_GT(measured, 20) << "the number keys and price buttons alone are more";
+  std::string report;
+  for (const auto& f : faint) report += "  " + f + "\n";
+  EXPECT_TRUE(faint.empty()) << faint.size() << " buttons without a visible edge:\n" << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "HighContrast" : "Default"; });
+// The default palette sets its white keys on a tinted background; high contrast on white.
+INSTANTIATE_TEST_SUITE_P(Palette, HighContrastEdges, ::testing::Values(true),
+                         [](const auto&) { return "HighContrast"; });
 
 }  // namespace

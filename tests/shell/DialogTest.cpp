@@ -97,6 +97,25 @@ TEST_F(Dialogs, LandscapeShowsTheDialogAtHalfSizeAndPortraitAtFullSize) {
   }
 }
 
+// A desktop window of any shape shows the game upright between bars, so its dialogs keep full
+// size; also one opened in the very frame the window changed shape, before the camera has
+// been fitted to it again.
+TEST_F(Dialogs, AnUprightGameInAWideWindowShowsItsDialogsAtFullSize) {
+  std::string scene = aboutScene();
+  const std::string camera =
+      R"({"name": "Main Camera", "components": [{"type": "Camera", "main": true},
+          {"type": "AspectUtility", "wantedAspectRatio": 0.5625}]},)";
+  scene.insert(scene.find("[{") + 1, camera);
+  screen.setSize(450, 800);
+  open("About", scene);
+  run(0.1);
+  screen.setSize(1280, 720);
+  ASSERT_TRUE(DialogDefault::showDialog("DialogAbout"));
+  EXPECT_EQ(boxScale(), (engine::Vec3{1, 1, 1})) << "before the camera's next fit";
+  eng->frame(0.02);
+  EXPECT_EQ(boxScale(), (engine::Vec3{1, 1, 1}));
+}
+
 TEST_F(Dialogs, WithoutAutoScaleTurningTheDeviceChangesNothing) {
   open("About", aboutScene(false));
   show();

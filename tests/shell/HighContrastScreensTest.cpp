@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
 #include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -23,6 +22,7 @@
 #include "shell/HighContrast.h"
 #include "shell/HighContrastToggle.h"
 #include "shell/LargeText.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -43,26 +43,15 @@ class HighContrastScreens : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
   // Starts the game on the start screen with the same data folder every time.
   void start() {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
-    HighContrast::clearPalette();
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", "en",
-         "--seed", "3", "--now", "2025-05-05T10:00"},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", "en", 3, ""}, error);
+    ASSERT_TRUE(app_) << error;
     ASSERT_TRUE(app_->loadStartScene());
     run(3);
   }

@@ -136,6 +136,10 @@ TEST_F(HighContrastTest, TurningItOnSwapsTheScreenAndOffGivesEveryColourBackExac
   EXPECT_EQ(swapped.pressed, hex("#101010"));
   EXPECT_EQ(swapped.disabled, hex("#000000B3"));
   EXPECT_EQ(swapped.tint, hex("#005AB5")) << "the button's tint shows its new state colour";
+  auto* key = get<engine::Image>("Canvas/Key");
+  EXPECT_GT(key->outline(), 0) << "a white panel on the white background gets an edge";
+  EXPECT_EQ(key->outlineColor(), hex("#101010"));
+  EXPECT_EQ(get<engine::Image>("Canvas/Plain")->outline(), 0) << "other panels keep none";
 
   HighContrast::setOn(true);
   EXPECT_EQ(colours(), swapped) << "on twice is on once";
@@ -144,6 +148,7 @@ TEST_F(HighContrastTest, TurningItOnSwapsTheScreenAndOffGivesEveryColourBackExac
   EXPECT_FALSE(on());
   EXPECT_EQ(prefs.getInt(HighContrast::kPrefKey, -1), 0);
   EXPECT_EQ(colours(), own);
+  EXPECT_EQ(key->outline(), 0);
 
   // And round again: the memo of the first swap does not stand in the way.
   HighContrast::setOn(true);

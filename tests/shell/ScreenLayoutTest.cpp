@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
 #include "core/Idioma.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Scene.h"
 #include "language/TextToSpeechLumor.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -62,21 +62,13 @@ class ScreenLayout : public ::testing::Test {
            ("valomir-layout-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
-    valomir::Idioma::clearTranslations();
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", "en",
-         "--seed", "5", "--now", "2025-05-05T10:00"},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", "en", 5, ""}, error);
+    ASSERT_TRUE(app_) << error;
   }
   void TearDown() override {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "app/CommandLine.h"
 #include "core/Idioma.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -27,6 +26,7 @@
 #include "shell/ButtonDropdown.h"
 #include "shell/DialogDefault.h"
 #include "shell/Util.h"
+#include "tests/support/InProcessGame.h"
 
 namespace {
 
@@ -39,23 +39,15 @@ class ShellScreens : public ::testing::Test {
            ("valomir-shell-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
-    valomir::Idioma::clearTranslations();
     std::string error;
-    auto options = valomir::CommandLine::parse(
-        {"--headless", "--data-dir", (dir_ / "data").string(), "--settings",
-         (dir_ / "none.json").string(), "--assets", VALOMIR_SOURCE_ASSETS_DIR, "--lang", "en",
-         "--seed", "3", "--now", "2025-05-05T10:00"},
-        error);
-    ASSERT_TRUE(options) << error;
-    app_ = std::make_unique<valomir::AppContext>(*options);
-    app_->log().setStderrLevel(engine::LogLevel::Error);
+    app_ = testsupport::startInProcess({dir_ / "data", "en", 3, ""}, error);
+    ASSERT_TRUE(app_) << error;
     ASSERT_TRUE(app_->loadStartScene());
     run(3);  // the start-up gift's toast has gone
   }
   void TearDown() override {
     app_.reset();
-    valomir::Idioma::clearTranslations();
-    valomir::TextToSpeechLumor::mInstance(nullptr);
+    testsupport::forgetRun();
     fs::remove_all(dir_);
   }
 

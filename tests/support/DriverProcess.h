@@ -2,7 +2,7 @@
 // lines over its stdin and stdout; and a fresh data folder for it. Shared by the whole-game
 // tests, so that every one of them speaks to the game the same way.
 //
-// Index: DriverProcess (start, raw ask, ok, the driver's commands) · TempDataDir
+// Index: DriverProcess (start, raw ask, ok, the driver's commands) · TempDataDir · DriverArgs
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -231,6 +232,34 @@ class TempDataDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// The command line of the game in its driver: which build, where its data goes, the system's
+// language, the seed, and optionally the clock, the first scene and a settings file.
+struct DriverArgs {
+  std::filesystem::path dataDir{};
+  std::string lang = "en";
+  int seed = 3;
+  std::string now{};                 // local YYYY-MM-DDTHH:MM; empty: the real clock
+  std::string scene{};               // empty: the start screen
+  std::filesystem::path settings{};  // empty: the default settings file of the data folder
+  // The source tree's assets (false: the build's own, as an installed game finds them).
+  bool sourceAssets = true;
+  // VALOMIR_GAME_UNDER_TEST, when set, names another build of the game to run instead.
+  bool otherBuild = false;
+
+  std::vector<std::string> build() const {
+    const char* other = otherBuild ? std::getenv("VALOMIR_GAME_UNDER_TEST") : nullptr;
+    std::vector<std::string> a = {other && *other ? other : VALOMIR_EXECUTABLE, "--headless",
+                                  "--drive"};
+    if (sourceAssets) a.insert(a.end(), {"--assets", VALOMIR_SOURCE_ASSETS_DIR});
+    a.insert(a.end(), {"--data-dir", dataDir.string()});
+    if (!settings.empty()) a.insert(a.end(), {"--settings", settings.string()});
+    a.insert(a.end(), {"--lang", lang, "--seed", std::to_string(seed)});
+    if (!now.empty()) a.insert(a.end(), {"--now", now});
+    if (!scene.empty()) a.insert(a.end(), {"--scene", scene});
+    return a;
+  }
 };
 
 }  // namespace testsupport
