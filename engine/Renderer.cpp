@@ -264,7 +264,7 @@ struct Renderer::Impl {
       Hash h;
       h << &o << &img << f << o.transform().size.x << o.transform().size.y << c << sprite.get()
         << img.preserveAspect() << img.fillAmount() << img.fillMethod() << img.fillOrigin()
-        << img.cornerRadius();
+        << img.cornerRadius() << img.outline() << img.outlineColor();
       // Upright pictures and panels are blended or filled pixel by pixel here (or copied
       // one to one): cut to any area, they give the same pixels.
       collect(&img, h, reach(f, full), !(pixels && f.axisAligned()));
