@@ -8,18 +8,21 @@
 #   --before   a build folder of older code (its valomir and valomir_bench) to set beside
 #   --games    games of the memory soak (default 1000)
 #   --pin      cores the benchmarks and the timed launches run on (default 10,11; "" for any)
+#   --before-name  what the older build is, for the report (a commit, a branch)
 #   output     default bench/README.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
 before=""
 games=1000
 pin=10,11
+before_name=""
 out=bench/README.md
 while [ $# -gt 0 ]; do
   case "$1" in
     --before) before=$(realpath "$2"); shift 2 ;;
     --games) games=$2; shift 2 ;;
     --pin) pin=$2; shift 2 ;;
+    --before-name) before_name=$2; shift 2 ;;
     *) out=$1; shift ;;
   esac
 done
@@ -51,11 +54,14 @@ echo "report: whole-process figures" >&2
 python3 bench/whole.py "${builds[@]}" --floors "$build" --reps 25 --games "$games" --pin "$pin" \
   >"$work/whole.json"
 
-python3 - "$work/after.json" "$work/before.json" "$work/whole.json" "$out" "$pin" <<'PY'
+after_name=$(git describe --always --dirty 2>/dev/null || echo "this tree")
+python3 - "$work/after.json" "$work/before.json" "$work/whole.json" "$out" "$pin" \
+  "$before_name" "$after_name" <<'PY'
 import json, sys, platform, datetime, statistics
 after, before, whole = (json.load(open(p)) for p in sys.argv[1:4])
 out = sys.argv[4]
 pin = sys.argv[5]
+before_name, after_name = sys.argv[6], sys.argv[7]
 labels = whole["builds"]
 has_before = "before" in labels
 
@@ -220,7 +226,7 @@ beside the current one).
 - Machine: {cpu_model}, {ctx.get('num_cpus', '?')} logical CPUs, {platform.system()} {platform.release()}
   (shared with other work while measured: read the spreads)
 - Build: the `release` preset (RelWithDebInfo), software renderer
-- Builds measured: {', '.join(labels)}
+- Builds measured: {', '.join(labels)} (after: {after_name}{"; before: " + before_name if has_before and before_name else ""})
 
 | figure | floor | before | after | goal | |
 |---|---|---|---|---|---|
