@@ -7,6 +7,9 @@
 // store committed a write, the folder is written back to IndexedDB, so a reload or a
 // closed tab loses nothing once the write's frame has ended.
 //
+// The notice service's address comes from the page (notices.json beside it, read by
+// bridge.js) and is written to the settings file before the game starts.
+//
 // The page reaches the game through two exported calls: valomirDrive(line), the headless
 // driver's JSON-lines protocol one request at a time (bridge.js wraps it as
 // Module.drive), and valomirWhere(name), where an object is on the canvas (Module.where).
@@ -35,6 +38,8 @@
 namespace {
 
 constexpr const char* kDataDir = "/valomir";
+// The settings the page hands over (the notice service's address; web/bridge.js).
+constexpr const char* kSettingsFile = "/config/settings.json";
 
 struct WebGame {
   std::unique_ptr<valomir::AppContext> app;
@@ -127,7 +132,8 @@ extern "C" {
 // Called by the page once the IndexedDB folder has been read in.
 EMSCRIPTEN_KEEPALIVE void valomirStart() {
   if (game != nullptr) return;
-  std::vector<std::string> args = {"--data-dir", kDataDir, "--assets", "/assets"};
+  std::vector<std::string> args = {"--data-dir", kDataDir,     "--assets",
+                                   "/assets",    "--settings", kSettingsFile};
   if (char* lang = valomirBrowserLanguage(); lang != nullptr) {
     if (std::string(lang).size() == 2) args.insert(args.end(), {"--lang", lang});
     std::free(lang);
@@ -208,15 +214,30 @@ EMSCRIPTEN_KEEPALIVE double valomirTimeFrames(int frames) {
 
 int main() {
   // The player's folder lives in IndexedDB; it is read in before the game opens its store.
-  EM_ASM({
-    FS.mkdir('/valomir');
-    FS.mount(IDBFS, {}, '/valomir');
-    FS.syncfs(
-        true, function(error) {
-          if (error)
-            console.error("valomir: reading IndexedDB failed; this visit starts afresh", error);
-          _valomirStart();
+  // The settings the page fetched meanwhile (none when it has none) are written beside it.
+  EM_ASM(
+      {
+        FS.mkdir('/valomir');
+        FS.mount(IDBFS, {}, '/valomir');
+        var read = new Promise(function(done) {
+          FS.syncfs(
+              true, function(error) {
+                if (error)
+                  console.error("valomir: reading IndexedDB failed; this visit starts afresh",
+                                error);
+                done();
+              });
         });
-  });
+        Promise.all([ read, Module.valomirSiteSettings || Promise.resolve({}) ])
+            .then(function(results) {
+              var settings = results[1] || {};
+              if (Object.keys(settings).length) {
+                FS.mkdirTree('/config');
+                FS.writeFile(UTF8ToString($0), JSON.stringify(settings));
+              }
+              _valomirStart();
+            });
+      },
+      kSettingsFile);
   return 0;
 }

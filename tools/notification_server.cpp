@@ -2,13 +2,19 @@
 // applies to it, and serves the notices' pictures.
 //
 //   notification_server --notices notices.json [--pictures DIR] [--host 127.0.0.1]
-//                       [--port 8080] [--port-file FILE]
+//                       [--port 8080] [--port-file FILE] [--allow-origin ORIGIN]...
 //
 // --port 0 takes a free port; the address is printed on the first line of stdout
 // ("listening on http://127.0.0.1:PORT") and, with --port-file, written to that file.
 // The game's settings then point at it:
 //   "pathNotification": "http://127.0.0.1:PORT/notices"
 //   "URL_IMAGE":        "http://127.0.0.1:PORT/picture?export=view&id="
+//
+// --allow-origin lets a page of ORIGIN (as a browser sends it: "http://127.0.0.1:8088"; "*"
+// for any page) read the answers with the browser's fetch: a request whose Origin header is
+// one of them is answered with Access-Control-Allow-Origin naming it. Without the option,
+// or from another origin, the answers carry no such header and a browser keeps them from
+// the page.
 //
 // The notices file is read again at every request, so it can be edited while the server
 // runs. It holds {"notices": [ ... ]}, the first notice that applies wins:
@@ -50,6 +56,7 @@ struct Options {
   std::string host = "127.0.0.1";
   int port = 8080;
   std::filesystem::path portFile;
+  std::vector<std::string> allowedOrigins;
 };
 
 // What the game sends.
@@ -59,7 +66,7 @@ struct Asker {
 
 void usage() {
   std::cerr << "usage: notification_server --notices FILE [--pictures DIR] [--host ADDRESS]"
-               " [--port N] [--port-file FILE]\n";
+               " [--port N] [--port-file FILE] [--allow-origin ORIGIN]...\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -84,6 +91,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       o.port = static_cast<int>(port);
     } else if (arg == "--port-file" && (v = value()))
       o.portFile = *v;
+    else if (arg == "--allow-origin" && (v = value()) && !v->empty())
+      o.allowedOrigins.push_back(*v);
     else
       return std::nullopt;
   }
@@ -203,6 +212,18 @@ bool pictureId(const std::string& id) {
   });
 }
 
+// Lets the asking page read the answer when its origin is one the server was told to allow.
+void allowOrigin(const Options& options, const httplib::Request& req, httplib::Response& res) {
+  res.set_header("Vary", "Origin");
+  if (!req.has_header("Origin")) return;
+  const std::string origin = req.get_header_value("Origin");
+  const auto& allowed = options.allowedOrigins;
+  if (std::find(allowed.begin(), allowed.end(), "*") != allowed.end())
+    res.set_header("Access-Control-Allow-Origin", "*");
+  else if (std::find(allowed.begin(), allowed.end(), origin) != allowed.end())
+    res.set_header("Access-Control-Allow-Origin", origin);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,9 +259,11 @@ int main(int argc, char** argv) {
     }
     std::cerr << "notices " << asker.package << " " << asker.platform << " " << asker.language
               << " " << asker.version << " -> " << (answer == "[]" ? "none" : "a notice") << "\n";
+    allowOrigin(*options, req, res);
     res.set_content(answer, "application/json; charset=utf-8");
   });
   server.Get("/picture", [&](const httplib::Request& req, httplib::Response& res) {
+    allowOrigin(*options, req, res);
     const std::string id = req.get_param_value("id");
     if (options->pictures.empty() || !pictureId(id)) {
       res.status = 404;

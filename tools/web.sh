@@ -13,12 +13,17 @@
 #   VALOMIR_WEB_CACHE=DIR     where the sources and libraries are kept
 #                             (default ~/.cache/valomir-web)
 #   VALOMIR_WEB_JOBS=N        parallel compile jobs (default 4)
+#
+# Exit status 3: the Debian source packages could not be fetched (no network, the archive
+# unreachable or without them; apt-get's own message is printed above). Nothing of the game
+# was built then; any other failure is the build's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${VALOMIR_WEB_JOBS:-4}
 cache=${VALOMIR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/valomir-web}
-tools/setup.sh web
+started=$SECONDS
+tools/setup.sh web || { echo "web: the build tools could not be installed (tools/setup.sh web)" >&2; exit 3; }
 
 # emcc's JavaScript optimiser needs acorn, which Debian keeps where node does not look.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -49,9 +54,20 @@ SRC
     -o "Dir::State::Lists=$apt/lists" -o APT::Sandbox::User=root)
   [ "$(id -u)" -eq 0 ] || opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt"
     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-  apt-get "${opts[@]}" update -qq
-  (cd "$src" && apt-get "${opts[@]}" source --download-only "${sources[@]}")
-  touch "$src/.fetched"
+  # A network hiccup is tried again; a fetch that keeps failing stops here with status 3.
+  local try
+  for try in 1 2 3; do
+    if apt-get "${opts[@]}" update -qq &&
+      (cd "$src" && apt-get "${opts[@]}" source --download-only "${sources[@]}"); then
+      touch "$src/.fetched"
+      return 0
+    fi
+    echo "web: fetching the source packages failed (try $try of 3)" >&2
+    [ "$try" -lt 3 ] && sleep $((try * 10))
+  done
+  echo "web: cannot fetch the Debian source packages (${sources[*]}) from $uri;" \
+    "the browser build needs them once (then cached in $cache)" >&2
+  exit 3
 }
 
 # Unpacks the upstream tarball of a source package into $work/NAME; prints the folder.
@@ -111,9 +127,10 @@ build_sqlite
 # nlohmann-json is headers only: the system's copy.
 mkdir -p "$prefix/include"
 [ -d "$prefix/include/nlohmann" ] || cp -r /usr/include/nlohmann "$prefix/include/"
+echo "web: libraries ready in $prefix ($((SECONDS - started)) s)"
 
 echo "web: building the game"
 emcmake cmake --preset web -DVALOMIR_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web -j "$jobs"
-echo "web: built build/web/site ($(du -sh build/web/site | cut -f1))"
+echo "web: built build/web/site ($(du -sh build/web/site | cut -f1); $((SECONDS - started)) s in all)"
 echo "web: serve it with   tools/serve-web.sh   then open http://127.0.0.1:8088/"

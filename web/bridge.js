@@ -58,6 +58,28 @@
     }
   };
 
+  // --- the notice service: named by notices.json, a file served beside the game --------
+  // Only the maker's server decides where notices come from: the address is read from a
+  // file next to this script (written when the site is built or served), never from the
+  // page's own address, so a link with a query cannot point the game elsewhere. Only the
+  // two notice settings are taken, and only as http or https addresses.
+  const noticeFile = new URL("notices.json", document.currentScript.src).href;
+  // A slow or missing file never holds the game back for long: it then starts without.
+  const noticeWait = new AbortController();
+  setTimeout(() => noticeWait.abort(), 3000);
+  Module.valomirSiteSettings = fetch(noticeFile, { cache: "no-store", credentials: "same-origin",
+                                                   signal: noticeWait.signal })
+    .then((answer) => (answer.ok ? answer.json() : null))
+    .then((file) => {
+      const settings = {};
+      for (const key of ["pathNotification", "URL_IMAGE"]) {
+        const value = file && file[key];
+        if (typeof value === "string" && /^https?:\/\/[^\s]+$/i.test(value)) settings[key] = value;
+      }
+      return settings;
+    })
+    .catch(() => ({}));
+
   // --- sound: browsers keep audio suspended until the player touches the page ---------
   const unlock = () => {
     const sdl = Module.SDL2;

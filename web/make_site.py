@@ -25,7 +25,7 @@ def main():
     shutil.copyfile(icons / "scalable" / "com.lumor.valomir.svg", site / "icons" / "icon.svg")
 
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*")
-                   if p.is_file() and p.name not in ("sw.js", "version.txt"))
+                   if p.is_file() and p.name not in ("sw.js", "version.txt", "notices.json"))
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())

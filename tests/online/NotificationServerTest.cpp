@@ -1,5 +1,7 @@
 // The maker's notification server on its own: which notice each game, language, platform
 // and version gets, how it writes the answer, what it refuses, and the pictures it serves.
+#include <httplib.h>
+
 #include "engine/Http.h"
 #include "tests/online/OnlineWorld.h"
 
@@ -116,12 +118,63 @@ TEST_F(NotificationServerTest, ServesPicturesByIdAndNothingElse) {
   }
 }
 
+// A page in a browser reads an answer only when it names the page's origin; the server
+// names only the origins it was told to, and only to a request that says where it is from.
+TEST_F(NotificationServerTest, LetsOnlyTheAllowedOriginsReadItsAnswers) {
+  const nlohmann::json file = {
+      {"notices",
+       {{{"id", "7"}, {"type", 5}, {"package", "com.lumor.valomir"}, {"message", "Hi"}}}}};
+  struct Case {
+    std::vector<std::string> allowed;
+    std::string origin;   // "" sends no Origin header
+    std::string granted;  // the Access-Control-Allow-Origin expected, "" for none
+  };
+  const std::string page = "http://127.0.0.1:8088";
+  const std::vector<Case> cases = {
+      {{}, page, ""},
+      {{page}, page, page},
+      {{page}, "http://127.0.0.1:9999", ""},
+      {{page}, "http://evil.example", ""},
+      {{page}, "", ""},
+      {{"http://other.example", page}, page, page},
+      {{"*"}, "http://evil.example", "*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin + " allowed by " + nlohmann::json(c.allowed).dump());
+    std::vector<std::string> extra;
+    for (const std::string& origin : c.allowed)
+      extra.insert(extra.end(), {"--allow-origin", origin});
+    const std::filesystem::path run = dir / std::to_string(&c - cases.data());
+    NoticeServer server(run, file, extra);
+    ASSERT_TRUE(server.running()) << server.logText();
+    server.addPicture("icon.png", "\x89PNG picture");
+    httplib::Client client("127.0.0.1", server.port());
+    httplib::Headers headers;
+    if (!c.origin.empty()) headers.emplace("Origin", c.origin);
+    for (const std::string path : {"/notices?package=com.lumor.valomir&platform=Web&language=en"
+                                   "&lastDialogId=&version=100&lang=en",
+                                   "/picture?export=view&id=icon"}) {
+      SCOPED_TRACE(path);
+      httplib::Result r = client.Get(path.c_str(), headers);
+      ASSERT_TRUE(r) << httplib::to_string(r.error());
+      EXPECT_EQ(r->status, 200);
+      EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), c.granted);
+      // A cache between them keeps one answer per origin.
+      EXPECT_EQ(r->get_header_value("Vary"), "Origin");
+    }
+  }
+}
+
 TEST_F(NotificationServerTest, RefusesToStartWithoutItsNotices) {
   const std::string exe = std::string(VALOMIR_BINARY_DIR) + "/notification_server";
   const std::string missing = (dir / "missing.json").string();
   const std::string command = exe + " --notices " + missing + " --port 0 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_NE(std::system((exe + " --bogus 2>/dev/null").c_str()), 0);
+  std::ofstream(dir / "notices.json") << R"({"notices": []})";
+  const std::string noOrigin = exe + " --notices " + (dir / "notices.json").string() +
+                               " --port 0 --allow-origin 2>/dev/null";
+  EXPECT_NE(std::system(noOrigin.c_str()), 0);
 }
 
 }  // namespace

@@ -133,7 +133,10 @@ inline std::filesystem::path scratchDir(const std::string& kind) {
 class NoticeServer {
  public:
   // Starts the server over `notices` (a JSON document) and the pictures in `pictures`.
-  NoticeServer(const std::filesystem::path& dir, const nlohmann::json& notices) : dir_(dir) {
+  // `extra` goes on its command line after them.
+  NoticeServer(const std::filesystem::path& dir, const nlohmann::json& notices,
+               const std::vector<std::string>& extra = {})
+      : dir_(dir) {
     std::filesystem::create_directories(dir_ / "pictures");
     setNotices(notices);
     const std::string exe = std::string(VALOMIR_BINARY_DIR) + "/notification_server";
@@ -143,6 +146,7 @@ class NoticeServer {
     std::vector<std::string> args = {exe,          "--notices",   noticesFile,
                                      "--pictures", picturesDir,   "--port",
                                      "0",          "--port-file", portFile};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
