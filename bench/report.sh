@@ -248,7 +248,7 @@ What is timed:
   program is initialised, after linking; a launcher that builds and then execs the game
   no longer adds its build to that figure.)
 - *`--version`*: start, dynamic linking and exit of `valomir --version`, against
-  `bench_floor_noop` (does nothing, linked like the window floor); 30 runs each.
+  `bench_floor_noop` (does nothing, linked like the window floor); 50 runs each, alternated.
 - *Full redraw*: `valomir_bench` `BM_ScreenFrame/<scene>` loads the scene with the real
   assets, lets it settle for 2 s of game time, then times one 1/60 s frame plus a forced
   full redraw with the software renderer (CPU time, 5 repetitions). The floor
