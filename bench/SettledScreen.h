@@ -51,7 +51,7 @@ struct SettledScreen {
     prefs.setInt("category", 2);
     engine = std::make_unique<engine::Engine>(ctx);
     valomir::registerGameComponents(engine->registry());
-    ok = engine->loadSceneNow(scene);
+    ok = !scene.empty() && engine->loadSceneNow(scene);
     if (ok) engine->advance(2.0);
     renderer = std::make_unique<engine::Renderer>(resources, log);
   }

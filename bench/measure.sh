@@ -87,7 +87,7 @@ if [ -z "$pid" ]; then
 fi
 sleep 6
 shown=$(grep -o 'first frame shown [0-9-]* ms' "$work/window.txt" | grep -o '[0-9-]*' || true)
-echo "  start to first frame shown in the window: ${shown:-?} ms   (budget: 150 ms)"
+echo "  the game's entry (after linking) to first frame shown in the window: ${shown:-?} ms   (budget: 150 ms)"
 # CPU time in nanoseconds of every thread of the game (schedstat: exact, unlike clock ticks).
 cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%.0f", s}'; }
 c0=$(cpu_ns); s0=$(date +%s%N)

@@ -20,6 +20,7 @@ spread) on stdout; bench/report.sh turns it into bench/README.md.
 
 Usage: bench/whole.py --build LABEL=DIR [--build LABEL=DIR ...] --floors DIR
                       [--reps N] [--games N] [--only start,version,idle,soak,list]
+                      [--pin CPUS]   (start and version runs on those cores, taskset -c)
 """
 import argparse
 import json
@@ -78,10 +79,17 @@ def env_for(display, home):
     return e
 
 
+PIN = []  # taskset prefix: the programs run on the same given cores
+
+
+def pinned(cmd):
+    return PIN + cmd
+
+
 def first_frame_ms(cmd, env, timeout=10.0):
     """Launch `cmd`, return ms from launch to its first presented frame, then stop it."""
     t0 = time.monotonic_ns()
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+    p = subprocess.Popen(pinned(cmd), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          text=True)
     result = None
     deadline = time.monotonic() + timeout
@@ -261,7 +269,10 @@ def main():
     ap.add_argument("--reps", type=int, default=15)
     ap.add_argument("--games", type=int, default=100)
     ap.add_argument("--only", default="start,version,idle,soak,list")
+    ap.add_argument("--pin", default="", help="cores for the timed programs (taskset -c)")
     a = ap.parse_args()
+    if a.pin and shutil.which("taskset"):
+        PIN[:] = ["taskset", "-c", a.pin]
     only = set(a.only.split(","))
     builds = [b.split("=", 1) for b in a.build]
     floor_window = os.path.join(a.floors, "bench_floor_window")
@@ -297,7 +308,7 @@ def main():
                 for key, cmd in [("floor", [floor_noop])] + [
                         (label, [os.path.join(d, "valomir"), "--version"]) for label, d in builds]:
                     t0 = time.monotonic_ns()
-                    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    subprocess.run(pinned(cmd), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     runs[key].append((time.monotonic_ns() - t0) / 1e6)
             out["version"] = {k: summary(v) for k, v in runs.items()}
             libs = {}

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +64,73 @@ struct Renderer::Impl {
   Rect clipSet{-1, -1, -1, -1};
   std::vector<DrawnText>* recorded = nullptr;  // texts of the frame, when asked for
 
+  // --- partial redraws ------------------------------------------------------------------
+  // With software pixels, a frame first lists what it would draw (an item per image or
+  // text: what decides its pixels, hashed, and the pixels it may touch), compares that with
+  // the last frame drawn, and redraws only the areas where an item came, went, changed or
+  // changed places; everything else on the target is still the last frame's.
+  struct Item {
+    const void* key = nullptr;  // the component
+    int pass = 0;               // of the camera that drew it
+    std::uint64_t sig = 0;      // everything that decides its pixels
+    Rect area;                  // the pixels it may touch
+    bool whole = false;         // drawn by SDL's scaled blits: never cut by a redrawn area
+  };
+  bool partialAllowed = false;
+  bool collecting = false;
+  bool invalid = true;  // the next frame is drawn whole
+  std::vector<Item> items, drawnItems;
+  std::uint64_t frameSig = 0, drawnFrameSig = 0;
+  const Scene* drawnScene = nullptr;
+  SDL_Renderer* drawnTarget = nullptr;
+  Rect limit{0, 0, 0, 0};  // what this pass redraws
+  long long lastRedrawn = 0;
+  unsigned long long partialFrames = 0;
+  int pass = 0;  // the canvas drawn by the n-th camera of the frame
+
+  struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    Hash& operator<<(const T& v) {
+      static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T>);
+      bytes(&v, sizeof v);
+      return *this;
+    }
+    Hash& operator<<(const std::string& v) {
+      *this << v.size();
+      bytes(v.data(), v.size());
+      return *this;
+    }
+    Hash& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
+    Hash& operator<<(const Rect& r) { return *this << r.x0 << r.y0 << r.x1 << r.y1; }
+    Hash& operator<<(const PixelFrame& f) {
+      const Affine2& m = f.toCanvas;
+      return *this << m.a << m.b << m.c << m.d << m.tx << m.ty << f.cx << f.cy << f.sx << f.sy
+                   << f.angle << f.flipY;
+    }
+  };
+
+  // The pixels a local rect may touch: its bounds and a margin for SDL's filtering.
+  Rect reach(const PixelFrame& f, const LocalRect& lr) const {
+    const Rect b = bounds(layout, f, lr);
+    return {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+  }
+
+  Hash frameHash;  // the frame as a whole: size, cameras, clears
+
+  void collect(const void* key, Hash& h, const Rect& area, bool whole) {
+    h << clip;
+    const Rect a = area.intersect(clip);
+    if (a.empty()) return;
+    items.push_back({key, pass, h.h, a, whole});
+  }
+
   void destroySoftware() {
+    invalid = true;  // a new renderer may come at the same address
     if (soft) SDL_DestroyRenderer(soft);
     if (softSurface) SDL_FreeSurface(softSurface);
     soft = nullptr;
@@ -173,8 +242,12 @@ struct Renderer::Impl {
     const Vec2 size = o.transform().size;
     LocalRect full{-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
     const SpritePtr& sprite = img.sprite();
-    SDL_Texture* tex = sprite ? textures.sprite(sprite) : nullptr;
-    if (sprite && tex && img.preserveAspect() && sprite->width() > 0 && sprite->height() > 0) {
+    // A picture that can be drawn; its texture is made only if it is drawn through SDL.
+    const bool picture =
+        sprite && !sprite->image.empty() &&
+        sprite->image.rgba.size() >=
+            static_cast<std::size_t>(sprite->image.width) * sprite->image.height * 4;
+    if (picture && img.preserveAspect() && sprite->width() > 0 && sprite->height() > 0) {
       const float ar = static_cast<float>(sprite->width()) / sprite->height();
       if (size.x / std::max(size.y, 1e-6f) > ar) {
         const float w = size.y * ar;
@@ -185,18 +258,31 @@ struct Renderer::Impl {
       }
     }
     if (img.fillAmount() <= 0 && img.fillMethod() != FillMethod::None) return;
+    // Nothing of it shows: neither resampled nor rasterised.
+    if (reach(f, full).intersect(clip).empty()) return;
+    if (collecting) {
+      Hash h;
+      h << &o << &img << f << o.transform().size.x << o.transform().size.y << c << sprite.get()
+        << img.preserveAspect() << img.fillAmount() << img.fillMethod() << img.fillOrigin()
+        << img.cornerRadius() << img.outline() << img.outlineColor();
+      // Upright pictures and panels are blended or filled pixel by pixel here (or copied
+      // one to one): cut to any area, they give the same pixels.
+      collect(&img, h, reach(f, full), !(pixels && f.axisAligned()));
+      return;
+    }
 
     LocalRect part = full;
     const Share share = fillPart(img, part);
     const bool partial = img.fillMethod() != FillMethod::None && img.fillAmount() < 1;
 
-    if (sprite && tex) {
+    SDL_Texture* tex = picture && !textures.software() ? textures.sprite(sprite) : nullptr;
+    if (picture && (tex || textures.software())) {
       if (textures.software() && f.axisAligned()) {
         const Rect shown = snapped(unrotated(f, full));
         const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
         if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-          if (const auto* exact =
-                  textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b))) {
+          if (const auto* exact = textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g),
+                                                  byteOf(c.b), pixels == nullptr)) {
             if (pixels && exact->picture) {
               Rect area = clip;
               if (partial) area = area.intersect(snapped(unrotated(f, part)));
@@ -214,8 +300,11 @@ struct Renderer::Impl {
           }
         }
       }
-      drawPart(tex, sprite->width(), sprite->height(), f, full, part, partial, share, c);
-      return;
+      if (!tex) tex = textures.sprite(sprite);
+      if (tex) {
+        drawPart(tex, sprite->width(), sprite->height(), f, full, part, partial, share, c);
+        return;
+      }
     }
     // A plain panel, possibly with rounded corners.
     const SDL_FRect d = unrotated(f, full);
@@ -372,6 +461,14 @@ struct Renderer::Impl {
     const float relq = std::fabs(rel - 1) < 0.03f ? 1 : std::max(0.125f, std::round(rel * 8) / 8);
     const float raster = layout.scale * relq;
     const Vec2 size = o.transform().size;
+    // Far outside what shows (a menu parked above the screen): not laid out at all. The box
+    // is widened by its own size, as a text that does not fit may spill out of it; texts
+    // being recorded are all laid out.
+    if (!recorded &&
+        bounds(layout, f, {-1.5f * size.x, -1.5f * size.y, 1.5f * size.x, 1.5f * size.y})
+            .intersect(clip)
+            .empty())
+      return;
     TextRequest req;
     req.text = t.text();
     req.font = fontFor(t);
@@ -401,10 +498,20 @@ struct Renderer::Impl {
     // here, without SDL's per-pixel blit.
     const LocalRect box{u0, v1 - bh, u0 + bw, v1};
     if (recorded) record(t, o, f, raster, req.sizePx, *img, box);
-    if (pixels && img->picture && f.axisAligned() && std::fabs(f.sy - raster) < 1e-3f &&
-        std::fabs(f.sx - raster) < 1e-3f) {
-      const Rect shown = snapped(unrotated(f, box));
-      if (shown.x1 - shown.x0 == img->width && shown.y1 - shown.y0 == img->height) {
+    const bool oneToOne = pixels && img->picture && f.axisAligned() &&
+                          std::fabs(f.sy - raster) < 1e-3f && std::fabs(f.sx - raster) < 1e-3f;
+    const Rect shown = snapped(unrotated(f, box));
+    const bool exact =
+        oneToOne && shown.x1 - shown.x0 == img->width && shown.y1 - shown.y0 == img->height;
+    if (collecting) {
+      Hash h;
+      h << &o << &t << req.text << req.font.string() << req.sizePx << req.widthPx << req.heightPx
+        << req.wrap << req.align << t.valign() << req.r << req.g << req.b << c.a << f << raster;
+      collect(&t, h, reach(f, box), !exact);
+      return;
+    }
+    if (oneToOne) {
+      if (exact) {
         const Rect area = clip.intersect({0, 0, pixels->w, pixels->h});
         if (area.empty()) return;
         SDL_RenderFlush(r);
@@ -509,20 +616,29 @@ struct Renderer::Impl {
     if (!textures.software() || img->preserveAspect()) return false;
     const int w = shown.x1 - shown.x0, h = shown.y1 - shown.y0;
     if (w > 4096 || h > 4096) return false;
-    const auto* t = textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b));
+    const auto* t =
+        textures.scaled(sprite, w, h, byteOf(c.r), byteOf(c.g), byteOf(c.b), pixels == nullptr);
     return t && t->opaque;
   }
 
   void drawCanvas(const Scene& scene, const Rect& viewport) {
+    ++pass;
+    if (collecting) frameHash << viewport << pass;
     layout = render::fitCanvas(viewport);
-    clip = viewport.intersect(render::canvasRect(layout));
+    clip = viewport.intersect(render::canvasRect(layout)).intersect(limit);
     if (clip.empty()) return;
     for (const auto& top : scene.root().children()) drawObject(*top, Affine2{}, 1);
   }
 
   // Clears with SDL's own fill, which streams past the cache: little is drawn over the
   // bars and clear colours that remain visible.
-  void clearRect(const Rect& rect, Color c) {
+  void clearRect(const Rect& whole, Color c) {
+    if (collecting) {
+      frameHash << whole << c;
+      return;
+    }
+    const Rect rect = whole.intersect(limit);
+    if (rect.empty()) return;
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -545,12 +661,10 @@ struct Renderer::Impl {
     return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? s : nullptr;
   }
 
-  void drawFrame(const Scene* scene, int width, int height) {
-    if (recorded) recorded->clear();
-    pixels = softwarePixels();
-    if (pixels && (pixels->w != width || pixels->h != height)) pixels = nullptr;
-    SDL_RenderSetClipRect(r, nullptr);
-    clipSet = {-1, -1, -1, -1};
+  // The cameras in depth order, each clearing its viewport and drawing the canvas, within
+  // `limit` (or listing the items, while collecting).
+  void walk(const Scene* scene, int width, int height) {
+    pass = 0;
     const Rect whole{0, 0, width, height};
     auto cams = render::camerasOf(scene);
     // What no camera covers is black; a camera over the whole target clears it anyway.
@@ -573,6 +687,123 @@ struct Renderer::Impl {
         if (draws) drawCanvas(*scene, vp);
       }
     }
+  }
+
+  static Rect unite(const Rect& a, const Rect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  }
+  static long long areaOf(const Rect& a) {
+    return a.empty() ? 0 : static_cast<long long>(a.x1 - a.x0) * (a.y1 - a.y0);
+  }
+
+  // The areas where `items` differ from `drawnItems`: an item that came or went, or whose
+  // pixels changed, in its old and new place. False when the order of the items kept
+  // changed or the areas cover most of the target: then the frame is drawn whole.
+  bool changedAreas(const Rect& whole, std::vector<Rect>& out) {
+    std::map<std::pair<const void*, int>, std::size_t> old;
+    for (std::size_t j = 0; j < drawnItems.size(); ++j)
+      if (!old.emplace(std::pair{drawnItems[j].key, drawnItems[j].pass}, j).second) return false;
+    std::vector<char> kept(drawnItems.size(), 0);
+    std::vector<Rect> dirty;
+    std::size_t previous = 0;
+    bool any = false;
+    for (const Item& it : items) {
+      const auto found = old.find({it.key, it.pass});
+      if (found == old.end()) {
+        dirty.push_back(it.area);
+        continue;
+      }
+      const std::size_t j = found->second;
+      if (kept[j] || (any && j < previous)) return false;  // drawn in another order
+      previous = j;
+      any = true;
+      kept[j] = 1;
+      const Item& was = drawnItems[j];
+      if (was.sig != it.sig || was.area != it.area) {
+        dirty.push_back(was.area);
+        dirty.push_back(it.area);
+      }
+    }
+    for (std::size_t j = 0; j < drawnItems.size(); ++j)
+      if (!kept[j]) dirty.push_back(drawnItems[j].area);
+    // Areas that touch are joined, and an area grows over every item that SDL draws with
+    // scaling, which gives other pixels when cut; until neither changes anything.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (Rect& d : dirty)
+        for (const Item& it : items)
+          if (it.whole && !d.intersect(it.area).empty() && unite(d, it.area) != d) {
+            d = unite(d, it.area);
+            changed = true;
+          }
+      for (std::size_t i = 0; i < dirty.size(); ++i)
+        for (std::size_t k = i + 1; k < dirty.size();) {
+          const Rect& a = dirty[i];
+          const Rect near{a.x0 - 8, a.y0 - 8, a.x1 + 8, a.y1 + 8};
+          if (!near.intersect(dirty[k]).empty()) {
+            dirty[i] = unite(dirty[i], dirty[k]);
+            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(k));
+            changed = true;
+          } else {
+            ++k;
+          }
+        }
+      if (dirty.size() > 8) {
+        Rect all = dirty[0];
+        for (const Rect& d : dirty) all = unite(all, d);
+        dirty = {all};
+        changed = true;
+      }
+    }
+    long long total = 0;
+    for (Rect& d : dirty) {
+      d = d.intersect(whole);
+      total += areaOf(d);
+    }
+    if (total * 10 > areaOf(whole) * 6) return false;
+    for (const Rect& d : dirty)
+      if (!d.empty()) out.push_back(d);
+    return true;
+  }
+
+  void drawFrame(const Scene* scene, int width, int height) {
+    if (recorded) recorded->clear();
+    pixels = softwarePixels();
+    if (pixels && (pixels->w != width || pixels->h != height)) pixels = nullptr;
+    SDL_RenderSetClipRect(r, nullptr);
+    clipSet = {-1, -1, -1, -1};
+    const Rect whole{0, 0, width, height};
+    limit = whole;
+    std::vector<Rect> areas;
+    bool full = true;
+    // Only over pixels kept by the target and drawn here: a recording needs every text.
+    if (partialAllowed && pixels && !recorded) {
+      collecting = true;
+      items.clear();
+      frameHash = Hash{};
+      frameHash << width << height;
+      walk(scene, width, height);
+      collecting = false;
+      full = invalid || scene != drawnScene || r != drawnTarget || frameHash.h != drawnFrameSig ||
+             !changedAreas(whole, areas);
+      drawnItems.swap(items);
+      drawnFrameSig = frameHash.h;
+      invalid = false;
+    } else {
+      drawnItems.clear();
+      invalid = true;
+    }
+    drawnScene = scene;
+    drawnTarget = r;
+    if (full) areas = {whole};
+    lastRedrawn = 0;
+    for (const Rect& a : areas) {
+      limit = a;
+      walk(scene, width, height);
+      lastRedrawn += areaOf(a);
+    }
+    if (!full) ++partialFrames;
+    limit = whole;
     SDL_RenderSetClipRect(r, nullptr);
     clipSet = {-1, -1, -1, -1};
     endFrame();
@@ -585,6 +816,7 @@ Renderer::Renderer(Resources& resources, Log& log)
 Renderer::~Renderer() = default;
 
 void Renderer::attach(SDL_Renderer* target) {
+  impl_->invalid = true;
   if (impl_->attached && impl_->textures.owner() == impl_->attached) impl_->dropCaches();
   impl_->attached = target;
 }
@@ -663,6 +895,20 @@ CanvasLayout Renderer::layout(const Scene* scene, int width, int height) {
   if (!main || !main->drawsCanvas) return render::fitCanvas(whole);
   const Rect vp = render::viewportRect(main->viewport, width, height);
   return render::fitCanvas(vp.empty() ? whole : vp);
+}
+
+void Renderer::setPartialRedraw(bool on) {
+  impl_->partialAllowed = on;
+  impl_->invalid = true;
+}
+void Renderer::invalidate() {
+  impl_->invalid = true;
+}
+long long Renderer::lastRedrawnPixels() const {
+  return impl_->lastRedrawn;
+}
+unsigned long long Renderer::partialFrames() const {
+  return impl_->partialFrames;
 }
 
 unsigned long long Renderer::framesDrawn() const {

@@ -100,6 +100,18 @@ class Renderer {
   // Where the main camera puts the canvas in a target of that size (pointer mapping).
   static CanvasLayout layout(const Scene* scene, int width, int height);
 
+  // Partial redraws (off until asked for): with the software renderer's pixels, a frame
+  // redraws only the areas where something drawn came, went, moved or changed since the
+  // last frame drawn on the same target; the rest of the target keeps the last frame.
+  // A new scene, target, size or set of cameras, and a frame after invalidate(), are drawn
+  // whole. The result is the same, pixel for pixel, as a whole redraw.
+  void setPartialRedraw(bool on);
+  // The next frame is drawn whole (the target's pixels were lost or replaced).
+  void invalidate();
+  // Pixels redrawn by the last frame, and frames drawn in part so far.
+  long long lastRedrawnPixels() const;
+  unsigned long long partialFrames() const;
+
   // Frames drawn so far.
   unsigned long long framesDrawn() const;
   // Entries held by the caches: rendered texts and picture textures (tests of eviction).

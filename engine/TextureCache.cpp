@@ -32,7 +32,8 @@ bool TextureCache::use(SDL_Renderer* target) {
 void TextureCache::clear() {
   for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.texture);
   sprites_.clear();
-  for (auto& [k, s] : scaled_) SDL_DestroyTexture(s.texture);
+  for (auto& [k, s] : scaled_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
   scaled_.clear();
   for (auto& [k, p] : panels_) SDL_DestroyTexture(p.texture);
   panels_.clear();
@@ -47,7 +48,7 @@ template <class Map>
 void TextureCache::evict(Map& map, unsigned keep) {
   for (auto it = map.begin(); it != map.end();) {
     if (frame_ - it->second.lastUsed > keep) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = map.erase(it);
     } else {
       ++it;
@@ -84,24 +85,32 @@ SDL_Texture* TextureCache::textureOf(const ImageData& img, const std::string& na
 }
 
 const TextureCache::Scaled* TextureCache::scaled(const SpritePtr& sprite, int w, int h, Uint8 cr,
-                                                 Uint8 cg, Uint8 cb) {
+                                                 Uint8 cg, Uint8 cb, bool texture) {
   auto& slot = scaled_[{sprite.get(), w, h, (Uint32{cr} << 16) | (Uint32{cg} << 8) | cb}];
-  if (!slot.texture || slot.sprite.lock() != sprite) {
-    if (slot.texture) SDL_DestroyTexture(slot.texture);
-    slot = {};
-    slot.sprite = sprite;
+  // Software drawing blends the picture itself: a texture is made only for a caller that
+  // draws through SDL (resampling again, which is rare, rather than keeping the bytes).
+  const bool wantTexture = texture || !software_;
+  if (!slot.made || slot.sprite.lock() != sprite || (wantTexture && !slot.texture)) {
+    const bool remake = !slot.made || slot.sprite.lock() != sprite;
+    if (remake) {
+      if (slot.texture) SDL_DestroyTexture(slot.texture);
+      slot = {};
+      slot.sprite = sprite;
+    }
     bool opaque = false;
     ImageData img = resample(sprite->image, w, h, cr, cg, cb, opaque);
     if (img.empty()) {
       slot.lastUsed = frame_;
       return nullptr;
     }
+    slot.made = true;
     slot.opaque = opaque;
-    slot.texture = textureOf(img, sprite->name);
-    if (software_) slot.picture = pictureOf(img);
+    if (wantTexture) slot.texture = textureOf(img, sprite->name);
+    if (software_ && remake) slot.picture = pictureOf(img);
   }
   slot.lastUsed = frame_;
-  if (!slot.texture) return nullptr;
+  if (wantTexture && !slot.texture) return nullptr;
+  if (!wantTexture && slot.picture.px.empty()) return nullptr;
   lastScaled_ = {slot.texture, slot.opaque, slot.picture.px.empty() ? nullptr : &slot.picture};
   return &lastScaled_;
 }

@@ -31,7 +31,7 @@ class TextureCache {
 
   // A picture resampled to its shown size; `opaque` when every pixel is.
   struct Scaled {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // null unless asked for (or not software drawing)
     bool opaque = false;
     const Picture* picture = nullptr;  // the same pixels, for blending them ourselves
   };
@@ -50,8 +50,10 @@ class TextureCache {
   // The picture as a texture, blended, linear scaling; null when it cannot be made.
   SDL_Texture* sprite(const SpritePtr& sprite);
   // The picture resampled to w x h with its colour multiplied by (r, g, b) / 255: SDL's
-  // software blits are fast only without scaling and tinting.
-  const Scaled* scaled(const SpritePtr& sprite, int w, int h, Uint8 r, Uint8 g, Uint8 b);
+  // software blits are fast only without scaling and tinting. With a software owner the
+  // texture is made only when `texture` asks for it (the picture is blended without it).
+  const Scaled* scaled(const SpritePtr& sprite, int w, int h, Uint8 r, Uint8 g, Uint8 b,
+                       bool texture = true);
   // White with alpha = coverage of a rounded rect of w x h pixels with corner radius rad.
   SDL_Texture* panel(int w, int h, int rad);
   // A disc of radius rad whose quarters serve as corners.
@@ -69,6 +71,7 @@ class TextureCache {
     unsigned long long lastUsed = 0;
   };
   struct ScaledTexture : SpriteTexture {
+    bool made = false;
     bool opaque = false;
     Picture picture;
   };

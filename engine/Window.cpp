@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Animation.h"
 #include "engine/AppInfo.h"
@@ -37,31 +34,21 @@ void logLine(Engine& engine, LogLevel level, const std::string& line) {
   if (Log* log = engine.ctx().log) log->write(level, line);
 }
 
-// Milliseconds since the process started (from the kernel's start time, to 10 ms), or -1.
-long long millisSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  const auto close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  unsigned long long startTicks = 0;
-  for (int i = 3; i <= 22 && fields >> field; ++i)
-    if (i == 22) startTicks = std::stoull(field);
-  timespec now{};
-  if (startTicks == 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-  const double started =
-      static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  return static_cast<long long>((now.tv_sec + now.tv_nsec / 1e9 - started) * 1000);
-}
-
 // CLOCK_MONOTONIC in nanoseconds: a launcher that notes the same clock before starting the
 // game reads the exact start-to-first-frame time from the log line.
 long long monotonicNanos() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The game's own start: taken while the program is initialised, after the loader has linked
+// it and before main(). Not the process's start time, which is when the process was forked:
+// a launcher that builds the game and then execs it would count the build too.
+const long long kEntryNanos = monotonicNanos();
+
+long long millisSinceEntry() {
+  return (monotonicNanos() - kEntryNanos) / 1000000;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -160,6 +147,7 @@ bool Window::open(const WindowOptions& options) {
             std::string("Window: drawing with the ") + info.name + " renderer");
 
   renderer_.attach(target_);
+  renderer_.setPartialRedraw(options.partialRedraw);
   screen_ = std::make_unique<WindowScreen>(target_, renderer_, engine_);
   previousScreen_ = ctx.screen;
   ctx.screen = screen_.get();
@@ -335,12 +323,15 @@ void Window::tick(double t) {
   ++stats_.frames;
   bool drew = false;
   if (forceDraw_ || engine_.needsRedraw()) {
+    // Shown anew, resized or uncovered: the window's pixels are not the last frame's.
+    if (forceDraw_) renderer_.invalidate();
     if (renderer_.draw(engine_.scene())) {
       SDL_RenderPresent(target_);
       if (++stats_.draws == 1) {
         logLine(engine_, LogLevel::Info,
-                "Window: first frame shown " + std::to_string(millisSinceProcessStart()) +
-                    " ms after start (at monotonic " + std::to_string(monotonicNanos()) + " ns)");
+                "Window: first frame shown " + std::to_string(millisSinceEntry()) +
+                    " ms after the game's entry (at monotonic " + std::to_string(monotonicNanos()) +
+                    " ns)");
         setIcon();
       }
       drew = true;

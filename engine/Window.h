@@ -38,6 +38,8 @@ struct WindowOptions {
   // build turns it off and sizes the window in the canvas's device pixels itself: SDL's
   // software framebuffer there is sized in points.
   bool allowHighDpi = true;
+  // Redraw only what changed between frames (software drawing; see Renderer).
+  bool partialRedraw = true;
 };
 
 // Counts of the loop's work (tests and measurements).

@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "shell/AspectUtility.h"
 #include "shell/DialogDefaultColors.h"
+#include "shell/TemplateLoader.h"
 
 namespace valomir {
 
@@ -165,7 +166,7 @@ void DialogDefault::hideDialog() {
 bool DialogDefault::showDialog(const std::string& dialogName) {
   engine::Engine* eng = engine::context().engine;
   engine::Scene* scene = eng ? eng->scene() : nullptr;
-  engine::GameObject* root = scene ? scene->findByName(dialogName) : nullptr;
+  engine::GameObject* root = scene ? TemplateLoader::findOrBuild(*scene, dialogName) : nullptr;
   engine::GameObject* body = root ? root->find(BODY) : nullptr;
   if (!body) {
     Logs::warn("no dialog " + dialogName + " with a " + BODY + " on this screen");

@@ -3,6 +3,7 @@
 // from every screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -128,6 +129,59 @@ TEST_F(ShellScreens, TheFlagOpensTheLanguageDialogAndAPressSwitchesTheScreen) {
             (engine::Color{0xF5 / 255.0f, 0xA6 / 255.0f, 0x23 / 255.0f, 1}));
   click("Canvas/Shell/DialogChangeLanguage/Body/ImageBackground/ButtonClose");
   EXPECT_FALSE(obj(kLanguage).activeSelf());
+}
+
+// Pictures that some image of the current screen holds.
+std::vector<std::string> spritesShown(const engine::GameObject& o) {
+  std::vector<std::string> names;
+  for (const auto& c : o.components())
+    if (auto* image = dynamic_cast<const engine::Image*>(c.get()); image && image->sprite())
+      names.push_back(image->sprite()->name);
+  for (const auto& child : o.children())
+    for (std::string& n : spritesShown(*child)) names.push_back(std::move(n));
+  return names;
+}
+
+int childrenNamed(const engine::GameObject& o, const std::string& name) {
+  int n = 0;
+  for (const auto& child : o.children()) n += child->name() == name;
+  return n;
+}
+
+TEST_F(ShellScreens, TheDialogsAreBuiltWhenFirstShownAndOnlyOnce) {
+  // A fresh start screen, acted on right after its first frame.
+  ASSERT_TRUE(eng().loadSceneNow("MainScene"));
+  eng().frame(1.0 / 60);
+  EXPECT_EQ(eng().scene()->find("Canvas/Shell/DialogChangeLanguage"), nullptr);
+  EXPECT_EQ(eng().scene()->find("Canvas/Shell/DialogAbout"), nullptr);
+  EXPECT_NE(eng().scene()->find(kMenu), nullptr) << "the menu takes its key from the start";
+  const std::vector<std::string> before = spritesShown(eng().scene()->root());
+  for (const char* flag : {"ui/flag_ru", "ui/flag_hu", "ui/flag_nl"})
+    EXPECT_EQ(std::count(before.begin(), before.end(), flag), 0) << flag << " decoded unseen";
+
+  eng().focus().focus(*obj("Canvas/TopBar/Flag").getComponent<engine::Button>());
+  key("Return");  // the flag, pressed by keys
+  ASSERT_TRUE(obj(kLanguage).activeSelf());
+  EXPECT_EQ(text(std::string(kGrid) + "ButtonRU"), "Русский");
+  const std::vector<std::string> open = spritesShown(eng().scene()->root());
+  EXPECT_EQ(std::count(open.begin(), open.end(), "ui/flag_ru"), 1);
+  key("Escape");
+  EXPECT_FALSE(obj(kLanguage).activeSelf());
+  click("Canvas/TopBar/Flag");
+  ASSERT_TRUE(obj(kLanguage).activeSelf()) << "opened a second time";
+  EXPECT_EQ(childrenNamed(obj("Canvas/Shell"), "DialogChangeLanguage"), 1) << "not built twice";
+  key("Escape");
+
+  // About, from the menu, drawn above the menu it was opened from.
+  click("Canvas/Shell/Menu/ButtonMenu");
+  run(1);
+  click(std::string(kPanel) + "/ButtonAbout");
+  run(0.1);
+  ASSERT_TRUE(obj("Canvas/Shell/DialogAbout/Body").activeSelf());
+  EXPECT_GT(obj("Canvas/Shell/DialogAbout").siblingIndex(), obj(kMenu).siblingIndex());
+  key("Escape");
+  EXPECT_FALSE(obj("Canvas/Shell/DialogAbout/Body").activeSelf());
+  EXPECT_FALSE(eng().quitRequested()) << "Escape closed the dialog first";
 }
 
 TEST_F(ShellScreens, TheSoundSwitchInTheMenuTurnsSpeechOnInTheGamesLanguage) {
