@@ -8,8 +8,9 @@ tools/pictures.tsv names a medium; the subject art still comes from openclipart-
 
 import math
 import pathlib
-import subprocess
 import tempfile
+
+from convert import fit, run
 
 FONT = "DejaVu-Sans-Bold"
 SERIF = "DejaVu-Serif-Bold"
@@ -22,30 +23,18 @@ CASES = {
 }
 
 
-def _run(args):
-    result = subprocess.run(["convert", *args], capture_output=True, text=True)
-    if result.returncode != 0:
-        raise RuntimeError(result.stderr.strip())
-
-
-def _subject(source, box, out):
-    """The subject art trimmed and fitted into box (WxH), centred on a transparent canvas."""
-    _run([str(source), "-background", "none", "-alpha", "on", "-trim", "+repage",
-          "-resize", box, "-gravity", "center", "-extent", box, f"png:{out}"])
-
-
 def _caption(text, box, colour, font, out):
-    _run(["-background", "none", "-fill", colour, "-font", font, "-gravity", "center",
+    run(["-background", "none", "-fill", colour, "-font", font, "-gravity", "center",
           "-size", box, f"caption:{text}", f"png:{out}"])
 
 
 def _case(medium, title, colour, subject, out, tmp):
     width, height, label, band = CASES[medium]
     art, words = tmp / "art.png", tmp / "words.png"
-    _subject(subject, f"{width - 24}x{height - 104}", art)
+    fit(subject, f"{width - 24}x{height - 104}", art)
     _caption(title or " ", f"{width - 24}x42", "white", FONT, words)
     band_font = 15 if len(label) > 8 else 20
-    _run(["-size", f"{width}x{height}", "xc:none",
+    run(["-size", f"{width}x{height}", "xc:none",
           # the plastic case, its cover and the band that names the format
           "-fill", "#2B2B2B", "-draw", f"roundrectangle 0,0 {width - 1},{height - 1} 9,9",
           "-fill", colour, "-draw", f"rectangle 8,34 {width - 9},{height - 9}",
@@ -61,9 +50,9 @@ def _case(medium, title, colour, subject, out, tmp):
 def _cd(title, colour, subject, out, tmp, discs):
     side = 200
     art, words, front = tmp / "art.png", tmp / "words.png", tmp / "front.png"
-    _subject(subject, f"{side - 40}x{side - 80}", art)
+    fit(subject, f"{side - 40}x{side - 80}", art)
     _caption(title or " ", f"{side - 36}x42", "white", FONT, words)
-    _run(["-size", f"{side}x{side}", "xc:none",
+    run(["-size", f"{side}x{side}", "xc:none",
           "-fill", "#C9D1D9", "-draw", f"roundrectangle 0,0 {side - 1},{side - 1} 6,6",
           "-fill", "#7D8791", "-draw", f"rectangle 3,3 16,{side - 4}",
           "-fill", colour, "-draw", f"rectangle 19,3 {side - 4},{side - 4}",
@@ -81,20 +70,20 @@ def _cd(title, colour, subject, out, tmp, discs):
         x = 8 * i
         draw += ["-fill", "#9AA5B1",
                  "-draw", f"roundrectangle {x},{x} {x + side - 1},{x + side - 1} 6,6"]
-    _run([*draw, str(front), "-gravity", "northwest", "-geometry", "+0+0", "-composite",
+    run([*draw, str(front), "-gravity", "northwest", "-geometry", "+0+0", "-composite",
           f"png:{out}"])
 
 
 def _vinyl(title, colour, subject, out, tmp):
     side = 200
     art, words = tmp / "art.png", tmp / "words.png"
-    _subject(subject, f"{side - 40}x{side - 80}", art)
+    fit(subject, f"{side - 40}x{side - 80}", art)
     _caption(title or " ", f"{side - 24}x40", "white", FONT, words)
     cx, cy, r = side - 20, side // 2, side // 2 - 6
     grooves = []
     for ring in range(r - 8, 30, -10):
         grooves += ["-draw", f"circle {cx},{cy} {cx + ring},{cy}"]
-    _run(["-size", f"{cx + r + 2}x{side}", "xc:none",
+    run(["-size", f"{cx + r + 2}x{side}", "xc:none",
           # the record slides out of the sleeve on the right
           "-fill", "#111111", "-draw", f"circle {cx},{cy} {cx + r},{cy}",
           "-fill", "none", "-stroke", "#3A3A3A", "-strokewidth", "1", *grooves,
@@ -116,9 +105,9 @@ def _ink(colour):
 def _book(title, colour, subject, out, tmp):
     width, height = 170, 236
     art, words = tmp / "art.png", tmp / "words.png"
-    _subject(subject, f"{width - 40}x{height - 120}", art)
+    fit(subject, f"{width - 40}x{height - 120}", art)
     _caption(title or " ", f"{width - 34}x70", _ink(colour), SERIF, words)
-    _run(["-size", f"{width + 8}x{height + 6}", "xc:none",
+    run(["-size", f"{width + 8}x{height + 6}", "xc:none",
           # the pages seen from the side, the cover, and the shade of the spine
           "-fill", "#F3EEDF", "-draw", f"rectangle 8,6 {width + 7},{height + 5}",
           "-fill", "#CFC7B0", "-draw", f"line {width + 2},8 {width + 2},{height + 3}",
@@ -153,9 +142,9 @@ def _badge(text, colour, subject, out, tmp):
     """The subject art with a round badge that tells this variant from its sibling products
     (a count, a size, "0m+" for a baby's version)."""
     art, words = tmp / "art.png", tmp / "words.png"
-    _subject(subject, "220x220", art)
+    fit(subject, "220x220", art)
     _caption(text, "64x40", _ink(colour), FONT, words)
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           str(art), "-gravity", "northwest", "-geometry", "+0+0", "-composite",
           "-fill", colour, "-stroke", "white", "-strokewidth", "4",
           "-draw", "circle 196,196 196,156",
@@ -164,7 +153,7 @@ def _badge(text, colour, subject, out, tmp):
 
 
 def _car_battery(out, subject=None):
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           # the terminals, the case and its lid, the polarity marks
           "-fill", "#B3261E", "-draw", "roundrectangle 40,18 76,48 4,4",
           "-fill", "#222222", "-draw", "roundrectangle 164,18 200,48 4,4",
@@ -182,7 +171,7 @@ def _oven_rack(out, subject=None):
     bars = []
     for x in range(34, 220, 16):
         bars += ["-draw", f"line {x},26 {x},174"]
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           "-fill", "none", "-stroke", "#8A9199", "-strokewidth", "8",
           "-draw", "roundrectangle 14,20 226,180 10,10",
           "-stroke", "#AEB4BA", "-strokewidth", "4", *bars,
@@ -200,12 +189,12 @@ def _dumbbells(out, subject=None):
                 "-fill", "#3A3A3A",
                 "-draw", f"roundrectangle 30,{y + 8} 52,{y + 48} 5,5",
                 "-draw", f"roundrectangle 188,{y + 8} 210,{y + 48} 5,5"]
-    _run(["-size", "240x180", "xc:none", *bell(14), *bell(104), f"png:{out}"])
+    run(["-size", "240x180", "xc:none", *bell(14), *bell(104), f"png:{out}"])
 
 
 def _high_chair(out, subject=None):
     wood, dark = "#C68A4E", "#8E5B2C"
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-stroke", dark, "-strokewidth", "10", "-fill", "none",
           # four splayed legs and the foot rest between them
           "-draw", "line 82,150 40,254", "-draw", "line 158,150 200,254",
@@ -225,12 +214,12 @@ def _high_chair(out, subject=None):
 def _baby_monitor(out, subject):
     with tempfile.TemporaryDirectory() as folder:
         baby = pathlib.Path(folder) / "baby.png"
-        _subject(subject, "70x70", baby)
+        fit(subject, "70x70", baby)
         grille = []
         for y in range(170, 214, 12):
             for x in range(58, 124, 12):
                 grille += ["-draw", f"circle {x},{y} {x + 3},{y}"]
-        _run(["-size", "240x240", "xc:none",
+        run(["-size", "240x240", "xc:none",
               # the parent unit: antenna, body, screen with the baby, speaker grille
               "-fill", "#4A4F57", "-draw", "roundrectangle 128,6 140,60 5,5",
               "-fill", "#F3F4F6", "-stroke", "#8B9099", "-strokewidth", "4",
@@ -261,7 +250,7 @@ def _makeup_brushes(out, subject=None):
                  f"roundrectangle {x - 8},{ferrule} {x + 8},{ferrule + 30} 3,3",
                  "-fill", "#1E1E24", "-draw",
                  f"roundrectangle {x - 6},{ferrule + 28} {x + 6},{ferrule + 110} 4,4"]
-    _run(["-size", "240x260", "xc:none", *draw,
+    run(["-size", "240x260", "xc:none", *draw,
           # the cup they stand in
           "-fill", "#C2185B", "-draw", "polygon 34,160 206,160 192,254 48,254",
           "-fill", "#E04A86", "-draw", "rectangle 34,160 206,176",
@@ -271,14 +260,14 @@ def _makeup_brushes(out, subject=None):
 def _bread_basket(out, subject):
     with tempfile.TemporaryDirectory() as folder:
         loaf = pathlib.Path(folder) / "loaf.png"
-        _subject(subject, "190x110", loaf)
+        fit(subject, "190x110", loaf)
         weave = []
         for x in range(30, 220, 18):  # the stakes lean in with the bowl's sides
             weave += ["-draw", f"line {x},132 {120 + (x - 120) * 0.72:.0f},222"]
         for y in range(144, 222, 16):
             inset = 14 + 30 * (y - 126) / 100
             weave += ["-draw", f"line {inset + 4:.0f},{y} {236 - inset:.0f},{y}"]
-        _run(["-size", "240x240", "xc:none",
+        run(["-size", "240x240", "xc:none",
               str(loaf), "-gravity", "northwest", "-geometry", "+26+22", "-composite",
               # a wicker bowl: its rim, a body tapering to the foot, the weave
               "-fill", "#B7793A", "-stroke", "none",
@@ -289,7 +278,7 @@ def _bread_basket(out, subject):
               f"png:{out}"])
 
 def _jump_starter(out, subject=None):
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # the cables, drawn first so the pack and the clamps sit on them
           "-fill", "none", "-strokewidth", "7",
           "-stroke", "#C62828", "-draw", "bezier 92,150 60,200 30,170 36,120",
@@ -316,7 +305,7 @@ def _tyre_inflator(out, subject=None):
         x1, y1 = 150 + 30 * math.cos(rad), 92 + 30 * math.sin(rad)
         x2, y2 = 150 + 38 * math.cos(rad), 92 + 38 * math.sin(rad)
         ticks += ["-draw", f"line {x1:.0f},{y1:.0f} {x2:.0f},{y2:.0f}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # the hose coiled beside the body, ending in its valve nozzle
           "-fill", "none", "-stroke", "#1B1B1B", "-strokewidth", "8",
           "-draw", "bezier 72,190 20,200 16,120 40,96",
@@ -343,7 +332,7 @@ def _sunshade(out, subject=None):
         rad = math.radians(angle)
         rays += ["-draw", f"line {200 + 24 * math.cos(rad):.0f},{36 + 24 * math.sin(rad):.0f} "
                           f"{200 + 34 * math.cos(rad):.0f},{36 + 34 * math.sin(rad):.0f}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # an accordion of reflective panels shaped to the windscreen, with its mirror cut-out
           "-fill", "#C9D1D9", "-stroke", "#7D8590", "-strokewidth", "4",
           "-draw", "path 'M 16,60 Q 120,20 224,60 L 224,226 L 16,226 Z'",

@@ -11,34 +11,23 @@ make_pictures.py trims, fits and quantises like any other picture.
 import functools
 import math
 import pathlib
-import subprocess
 import tempfile
 
+from convert import fit, run
+
 FONT = "DejaVu-Sans-Bold"
-
-
-def _run(args):
-    result = subprocess.run(["convert", *args], capture_output=True, text=True)
-    if result.returncode != 0:
-        raise RuntimeError(result.stderr.strip())
-
-
-def _fit(subject, box, out):
-    """The subject art trimmed and fitted into box (WxH), centred on a transparent canvas."""
-    _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
-          "-resize", box, "-gravity", "center", "-extent", box, f"png:{out}"])
 
 
 def _with_label(subject, box, at, draw, out):
     """Runs the drawing `draw` (a list of convert arguments on a canvas) and lays the subject
     art, fitted into box, at the offset `at` on top of it."""
     if subject is None or not pathlib.Path(subject).is_file():
-        _run([*draw, f"png:{out}"])
+        run([*draw, f"png:{out}"])
         return
     with tempfile.TemporaryDirectory() as folder:
         label = pathlib.Path(folder) / "label.png"
-        _fit(subject, box, label)
-        _run([*draw, str(label), "-gravity", "northwest", "-geometry", at, "-composite",
+        fit(subject, box, label)
+        run([*draw, str(label), "-gravity", "northwest", "-geometry", at, "-composite",
               f"png:{out}"])
 
 
@@ -87,7 +76,7 @@ def _spray(out, subject, liquid="#F8C8D8", cap="#FFFFFF"):
 
 def _dropper(out, subject=None):
     """A small amber bottle of oil with a dropper cap and a drop on its label."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#9A5B13", "-stroke", "#5C3608", "-strokewidth", "3",
           "-draw", "roundrectangle 62,104 178,254 22,22",
           "-fill", "#FFFFFF44", "-stroke", "none", "-draw", "roundrectangle 72,116 86,240 6,6",
@@ -101,7 +90,7 @@ def _dropper(out, subject=None):
 
 def _oil_jug(out, subject=None):
     """A plastic jug of motor oil with its handle, spout and a grade label."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#1E5AA8", "-stroke", "#0D2D57", "-strokewidth", "3",
           "-draw", "path 'M 40,80 L 140,80 L 200,120 L 200,250 L 40,250 Z'",
           "-fill", "none", "-strokewidth", "16", "-stroke", "#1E5AA8",
@@ -210,7 +199,7 @@ def _box(out, subject, colour="#E0A526", side="#B07A10", window=None, size="160x
     # a dye's box shows the model's head and hair large, not her whole figure
     with tempfile.TemporaryDirectory() as folder:
         head = pathlib.Path(folder) / "head.png"
-        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+        run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
               "-gravity", "north", "-crop", "100%x30%+0+0", "+repage", "-trim", "+repage",
               f"png:{head}"])
         return _with_label(head, art_box, f"+{x0 + 12}+{y0 + 12}", draw, out)
@@ -244,7 +233,7 @@ def _coffee_bag(out, subject=None):
                   "-draw", f"line {x + int(6 * math.sin(math.radians(angle)))},{y - 20} "
                            f"{x - int(6 * math.sin(math.radians(angle)))},{y + 20}",
                   "-stroke", "none"]
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#3B2416", "-stroke", "#1B0F08", "-strokewidth", "3",
           "-draw", "polygon 50,40 190,40 200,252 40,252",
           "-fill", "#2A170D", "-draw", "rectangle 50,20 190,46",
@@ -280,7 +269,7 @@ def _egg_carton(out, subject=None):
                      "-draw", f"ellipse {x},{y} 15,20 0,360",
                      "-fill", "#FFFFFF66", "-stroke", "none",
                      "-draw", f"ellipse {x - 5},{y - 7} 4,6 0,360"]
-    _run(["-size", "250x240", "xc:none",
+    run(["-size", "250x240", "xc:none",
           # the lid, tipped back
           "-fill", "#B8AE9A", "-stroke", "#6F6656", "-strokewidth", "3",
           "-draw", "polygon 20,96 230,96 214,30 36,30",
@@ -316,7 +305,7 @@ def _scrub(out, subject):
 def _sheet_mask(out, subject=None):
     """A sheet face mask soaked in honey: a face-shaped sheet with eye and mouth cut-outs, a
     drip of honey on the dipper beside it."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#F2C14E", "-stroke", "#9A6B12", "-strokewidth", "3",
           "-draw", "path 'M 100,20 C 30,20 20,110 30,160 C 44,230 80,252 100,252 "
                    "C 120,252 156,230 170,160 C 180,110 170,20 100,20 Z'",
@@ -338,7 +327,7 @@ def _sheet_mask(out, subject=None):
 
 def _nvme_ssd(out, subject=None):
     """An M.2 NVMe stick: a long green board, its chips, the gold edge and the screw notch."""
-    _run(["-size", "260x110", "xc:none",
+    run(["-size", "260x110", "xc:none",
           "-fill", "#1B5E20", "-stroke", "#0B2E10", "-strokewidth", "2",
           "-draw", "roundrectangle 20,20 250,90 4,4",
           "-fill", "none", "-draw", "circle 240,55 240,47",
@@ -355,7 +344,7 @@ def _nvme_ssd(out, subject=None):
 def _pillow(out, subject=None):
     """A U-shaped pregnancy pillow seen from above: its round head end, the two long arms and
     the seam along them."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           # the round ends of the arms, then the body over them
           "-fill", "#A9CCE3", "-stroke", "#4F6F8F", "-strokewidth", "4",
           "-draw", "ellipse 55,226 33,26 0,360", "-draw", "ellipse 185,226 33,26 0,360",
@@ -396,7 +385,7 @@ def _mascara(out, subject=None):
     bristles = []
     for y in range(120, 236, 7):
         bristles += ["-draw", f"line 148,{y} 196,{y + 3}"]
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           # the tube and its cap-less neck
           "-fill", "#6A1B9A", "-stroke", "#2E0B44", "-strokewidth", "3",
           "-draw", "roundrectangle 48,60 108,252 20,20",
@@ -414,7 +403,7 @@ def _mascara(out, subject=None):
 
 def _eyeliner(out, subject=None):
     """A liquid eyeliner pen, its cap off, and the flick of a line it drew."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           # the stroke it leaves, like a wing of eyeliner
           "-fill", "#111111", "-stroke", "none",
           "-draw", "path 'M 20,170 Q 120,150 200,120 Q 130,168 24,182 Z'",
@@ -442,7 +431,7 @@ def _palette(out, subject=None, rows=3, cols=4, case="#1E1E1E"):
             shade = shades[(r * cols + c) % len(shades)]
             pans += ["-fill", shade, "-stroke", "#00000055", "-strokewidth", "2",
                      "-draw", f"roundrectangle {x},{y} {x + 32},{y + 30} 5,5"]
-    _run(["-size", "260x260", "xc:none",
+    run(["-size", "260x260", "xc:none",
           # the lid with its mirror, tipped back
           "-fill", case, "-stroke", "#000000", "-strokewidth", "2",
           "-draw", "polygon 40,98 220,98 206,16 54,16",
@@ -475,7 +464,7 @@ def _makeup_case(out, subject=None):
         brushes += ["-fill", "#1E1E24", "-draw", f"roundrectangle {x - 5},50 {x + 5},110 3,3",
                     "-fill", "#C9CED6", "-draw", f"rectangle {x - 6},36 {x + 6},52",
                     "-fill", tip, "-draw", f"ellipse {x},26 12,18 0,360"]
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           # the lid, open, with brushes held in it
           "-fill", "#B0306A", "-stroke", "#5E1737", "-strokewidth", "3",
           "-draw", "roundrectangle 14,6 226,130 14,14",
@@ -495,14 +484,14 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782",
     elastic hem and a few folds drawn only where the fabric is."""
     with tempfile.TemporaryDirectory() as folder:
         shape = pathlib.Path(folder) / "shape.png"
-        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+        run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
               "-resize", "236x180", "-fill", colour, "-colorize", "100",
               "-morphology", "Close", "Disk:6",
               "-gravity", "south", "-background", "none", "-extent", "240x190",
               # the fabric falls past the wheels nearly to the ground
               "-fill", colour, "-draw", skirt,
               f"png:{shape}"])
-        _run([str(shape),
+        run([str(shape),
               "(", "-size", "240x190", "xc:none", "-fill", "none",
               "-stroke", hem, "-strokewidth", "8",
               "-draw", "line 0,176 240,176" if tyres else "line 60,150 180,150",
@@ -521,7 +510,7 @@ def _covered(out, subject, colour="#A7B1BB", hem="#6C7782",
         for x, y in ((30, 60), (80, 40), (130, 56), (180, 36), (220, 70), (56, 90), (200, 100)):
             drops += ["-draw", f"path 'M {x},{y} Q {x - 7},{y + 14} {x},{y + 18} "
                                f"Q {x + 7},{y + 14} {x},{y} Z'"]
-        _run([str(out), "-background", "none", "-gravity", "south", "-extent", "240x250",
+        run([str(out), "-background", "none", "-gravity", "south", "-extent", "240x250",
               "-fill", "#42A5F5", "-stroke", "none", *drops, f"png:{out}"])
 
 
@@ -549,7 +538,7 @@ def _bike_rack(out, subject):
 
 def _satnav(out, subject=None):
     """A car sat-nav: a wide screen with a road map and the route, on its suction mount."""
-    _run(["-size", "260x240", "xc:none",
+    run(["-size", "260x240", "xc:none",
           # the mount: suction cup and arm
           "-fill", "#2B2B2B", "-draw", "ellipse 130,226 40,12 0,360",
           "-stroke", "#2B2B2B", "-strokewidth", "12", "-draw", "line 130,220 130,170",
@@ -571,7 +560,7 @@ def _satnav(out, subject=None):
 
 def _dash_cam(out, subject=None):
     """A dash cam: its body with a large lens, hung from the windscreen by its mount."""
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           "-fill", "#4A4F57", "-draw", "roundrectangle 90,6 150,30 8,8",
           "-stroke", "#4A4F57", "-strokewidth", "14", "-draw", "line 120,24 120,60",
           "-stroke", "#111111", "-strokewidth", "3", "-fill", "#2B2E33",
@@ -586,7 +575,7 @@ def _dash_cam(out, subject=None):
 
 def _phone_mount(out, subject=None):
     """A smartphone held in a car mount: its side grips, the arm and the vent clip."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-stroke", "#2B2B2B", "-strokewidth", "14", "-draw", "line 120,180 120,236",
           "-stroke", "none", "-fill", "#2B2B2B", "-draw", "roundrectangle 80,226 160,254 8,8",
           "-fill", "#1E1E1E", "-draw", "roundrectangle 64,8 176,204 16,16",
@@ -602,7 +591,7 @@ def _phone_mount(out, subject=None):
 def _car_charger(out, subject=None):
     """A 12 V socket charger: its plug body with the spring contact, and the face with two
     USB ports."""
-    _run(["-size", "200x260", "xc:none",
+    run(["-size", "200x260", "xc:none",
           "-fill", "#B0BEC5", "-draw", "rectangle 92,230 108,254",
           "-fill", "#2B2B2B", "-stroke", "#111111", "-strokewidth", "3",
           "-draw", "path 'M 60,110 L 140,110 L 130,236 L 70,236 Z'",
@@ -618,7 +607,7 @@ def _car_charger(out, subject=None):
 
 def _warning_triangle(out, subject=None):
     """A red reflective warning triangle on its folding stand."""
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-stroke", "#555555", "-strokewidth", "6",
           "-draw", "line 60,224 120,200", "-draw", "line 180,224 120,200",
           "-stroke", "#8B1010", "-strokewidth", "3", "-fill", "#E53935",
@@ -630,7 +619,7 @@ def _warning_triangle(out, subject=None):
 
 def _fob_case(out, subject=None):
     """A car key fob in a silicone case: the case's buttons and the key ring through it."""
-    _run(["-size", "200x260", "xc:none",
+    run(["-size", "200x260", "xc:none",
           "-fill", "none", "-stroke", "#9E9E9E", "-strokewidth", "8",
           "-draw", "circle 100,34 100,8",
           "-stroke", "#0D47A1", "-strokewidth", "3", "-fill", "#1E88E5",
@@ -664,13 +653,13 @@ def _wrench_set(out, subject=None):
              "-stroke", "#FFCDD2", "-strokewidth", "2",
              *[arg for i in range(8) for arg in ("-draw", f"line {9 + i * 34},146 {9 + i * 34},230")],
              "-draw", "line 10,146 250,146"]
-    _run([*draw, f"png:{out}"])
+    run([*draw, f"png:{out}"])
 
 
 def _hand_vacuum(out, subject=None):
     """A handheld car vacuum: a long body with the handle over it, the clear dust bowl, the
     crevice nozzle in front and the cable to the 12 V socket."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-fill", "none", "-stroke", "#212121", "-strokewidth", "5",
           "-draw", "bezier 236,130 256,160 240,190 200,186",
           "-fill", "#212121", "-stroke", "none", "-draw", "roundrectangle 186,178 206,194 4,4",
@@ -688,7 +677,7 @@ def _hand_vacuum(out, subject=None):
 
 def _key_strap(out, subject=None):
     """A leather keyring: the strap looped through its metal ring, with a car key on it."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "none", "-stroke", "#9E9E9E", "-strokewidth", "8",
           "-draw", "circle 120,116 120,88",
           "-stroke", "#4E2A12", "-strokewidth", "3", "-fill", "#8B4A20",
@@ -708,7 +697,7 @@ def _wash_brush(out, subject=None):
     bristles = []
     for x in range(30, 212, 8):
         bristles += ["-draw", f"line {x},160 {x - 4 + (x % 3) * 4},232"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-stroke", "#1565C0", "-strokewidth", "14", "-draw", "line 120,8 120,140",
           "-stroke", "none", "-fill", "#FFB300", "-draw", "roundrectangle 108,6 132,34 4,4",
           "-fill", "#0D47A1", "-draw", "roundrectangle 20,128 220,164 10,10",
@@ -721,7 +710,7 @@ def _router(out, subject=None):
     lights = []
     for i in range(6):
         lights += ["-draw", f"circle {58 + i * 26},{190} {62 + i * 26},{190}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-stroke", "#1E1E1E", "-strokewidth", "12",
           "-draw", "line 44,170 24,30", "-draw", "line 96,166 92,16",
           "-draw", "line 144,166 148,16", "-draw", "line 196,170 216,30",
@@ -734,7 +723,7 @@ def _router(out, subject=None):
 
 def _crop_top(fraction, out, subject):
     """The subject art with its lower part (a caption drawn under it) cut away."""
-    _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+    run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
           "-gravity", "north", "-crop", f"100%x{fraction}%+0+0", "+repage", f"png:{out}"])
 
 
@@ -746,7 +735,7 @@ def _gaming_tower(out, subject=None):
                  "-draw", f"circle 150,{y} 150,{y - 24}",
                  "-stroke", "#555555", "-strokewidth", "3", "-fill", "#333333",
                  "-draw", f"circle 150,{y} 150,{y - 8}"]
-    _run(["-size", "200x250", "xc:none",
+    run(["-size", "200x250", "xc:none",
           "-fill", "#1A1A1A", "-stroke", "#000000", "-strokewidth", "3",
           "-draw", "roundrectangle 20,6 188,244 8,8",
           "-fill", "#0E1A24", "-stroke", "#5A6A7A", "-draw", "rectangle 30,16 114,232",
@@ -770,7 +759,7 @@ def _ram_kit(out, subject=None):
                          f"{x + 120},{y + 58} {x + 110},{y + 48} {x},{y + 48}",
                 "-stroke", "none", "-fill", "#E6B422", *pins,
                 "-fill", "white", "-draw", f"rectangle {x + 92},{y + 64} {x + 98},{y + 78}"]
-    _run(["-size", "260x200", "xc:none", *stick(46, 30, "#C62828"), *stick(14, 110, "#B71C1C"),
+    run(["-size", "260x200", "xc:none", *stick(46, 30, "#C62828"), *stick(14, 110, "#B71C1C"),
           f"png:{out}"])
 
 
@@ -792,12 +781,12 @@ def _mech_keyboard(out, subject=None):
                      "-draw", f"roundrectangle {x - 1:.0f},{y - 1} {x + w + 1:.0f},{y + 17} 3,3",
                      "-fill", "#2A2A2A",
                      "-draw", f"roundrectangle {x + 1:.0f},{y + 1} {x + w - 1:.0f},{y + 13} 2,2"]
-    _run([*draw, f"png:{out}"])
+    run([*draw, f"png:{out}"])
 
 
 def _gaming_mouse(out, subject=None):
     """A gaming mouse: an angular black shell, side buttons and its lit strips and wheel."""
-    _run(["-size", "200x260", "xc:none",
+    run(["-size", "200x260", "xc:none",
           "-fill", "none", "-stroke", "#333333", "-strokewidth", "5",
           "-draw", "bezier 100,20 100,6 130,4 150,2",
           "-fill", "#1E1E1E", "-stroke", "#000000", "-strokewidth", "3",
@@ -815,7 +804,7 @@ def _gaming_mouse(out, subject=None):
 
 def _portable_drive(out, subject=None):
     """A portable hard drive: a slim black case, its activity light and the USB cable."""
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-fill", "none", "-stroke", "#37474F", "-strokewidth", "6",
           "-draw", "bezier 150,210 190,236 226,210 220,150",
           "-stroke", "none", "-fill", "#90A4AE", "-draw", "rectangle 212,126 228,152",
@@ -828,7 +817,7 @@ def _portable_drive(out, subject=None):
 
 def _slim_writer(out, subject=None):
     """An external slim DVD writer: its flat case, the tray open with a disc, the USB cable."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-fill", "none", "-stroke", "#37474F", "-strokewidth", "5",
           "-draw", "bezier 236,120 258,150 250,190 200,190",
           "-fill", "#263238", "-stroke", "#000000", "-strokewidth", "3",
@@ -844,7 +833,7 @@ def _slim_writer(out, subject=None):
 
 def _gamepad(out, subject=None):
     """A PC gamepad: the grips, two sticks, the cross pad and four coloured buttons."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-fill", "#37474F", "-stroke", "#102027", "-strokewidth", "3",
           "-draw", "path 'M 60,30 L 200,30 Q 240,30 250,90 Q 262,170 230,186 Q 206,194 "
                    "184,150 L 76,150 Q 54,194 30,186 Q -2,170 10,90 Q 20,30 60,30 Z'",
@@ -861,7 +850,7 @@ def _gamepad(out, subject=None):
 
 def _ultrabook(out, subject=None):
     """A thin silver ultrabook, open, seen from the front."""
-    _run(["-size", "260x190", "xc:none",
+    run(["-size", "260x190", "xc:none",
           "-fill", "#B0B7BF", "-stroke", "#6E757C", "-strokewidth", "3",
           "-draw", "roundrectangle 40,6 220,146 8,8",
           "-fill", "#1E2A38", "-stroke", "none", "-draw", "rectangle 48,14 212,138",
@@ -875,7 +864,7 @@ def _ultrabook(out, subject=None):
 
 def _foam_glider(out, subject=None):
     """A foam glider: a flat fuselage, a broad slotted wing, a tailplane and its nose weight."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-fill", "#FFEB3B", "-stroke", "#8D7B00", "-strokewidth", "3",
           "-draw", "polygon 20,100 236,92 240,104 20,112",
           "-fill", "#E53935", "-stroke", "#7F1D1D",
@@ -915,7 +904,7 @@ def _colour_cards(out, subject=None):
                   "-background", "none", "-rotate", str(angle), ")",
                   "-geometry", f"+{34 + i * 38}+{30 - (4 if i in (1, 2) else 0)}",
                   "-composite"]
-    _run(["-size", "260x230", "xc:none",
+    run(["-size", "260x230", "xc:none",
           "-fill", "#1E1E1E", "-stroke", "#333333", "-strokewidth", "2",
           "-draw", "roundrectangle 10,70 106,214 10,10",
           "-fill", "#E53935", "-stroke", "none", "-draw", "ellipse 58,142 30,46 0,360",
@@ -940,7 +929,7 @@ def _train_set(out, subject):
 
 def _plastic_sled(out, subject=None):
     """A kids' plastic sled: a moulded red tray with a raised nose, runners and its pull rope."""
-    _run(["-size", "260x180", "xc:none",
+    run(["-size", "260x180", "xc:none",
           "-fill", "none", "-stroke", "#F2C94C", "-strokewidth", "5",
           "-draw", "bezier 40,70 10,40 20,10 60,20",
           "-fill", "#D32F2F", "-stroke", "#7F1D1D", "-strokewidth", "3",
@@ -962,7 +951,7 @@ def _wooden_rattle(out, subject=None):
         beads += ["-fill", colour, "-stroke", "#5D4037", "-strokewidth", "2",
                   "-draw", f"circle {120 + 60 * math.cos(rad):.0f},{92 + 60 * math.sin(rad):.0f} "
                            f"{120 + 60 * math.cos(rad) + 16:.0f},{92 + 60 * math.sin(rad):.0f}"]
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "none", "-stroke", "#C68A4E", "-strokewidth", "14",
           "-draw", "circle 120,92 120,32",
           *beads,
@@ -974,7 +963,7 @@ def _wooden_rattle(out, subject=None):
 
 def _digital_thermometer(out, subject=None):
     """A digital thermometer for babies: a white stick with its screen, button and soft tip."""
-    _run(["-size", "260x120", "xc:none",
+    run(["-size", "260x120", "xc:none",
           "-fill", "#64B5F6", "-stroke", "#1E5A8A", "-strokewidth", "3",
           "-draw", "roundrectangle 180,48 250,72 10,10",
           "-fill", "#B0BEC5", "-draw", "roundrectangle 236,54 254,66 6,6",
@@ -990,8 +979,8 @@ def _thermo_duck(out, subject):
     """A bath duck with the thermometer strip on its side that turns when the water is hot."""
     with tempfile.TemporaryDirectory() as folder:
         duck = pathlib.Path(folder) / "duck.png"
-        _fit(subject, "240x220", duck)
-        _run(["-size", "240x240", "xc:none", str(duck), "-gravity", "north", "-composite",
+        fit(subject, "240x220", duck)
+        run(["-size", "240x240", "xc:none", str(duck), "-gravity", "north", "-composite",
               "-fill", "white", "-stroke", "#37474F", "-strokewidth", "3",
               "-draw", "roundrectangle 70,120 150,160 10,10",
               "-stroke", "none", "-fill", "#4CAF50", "-draw", "rectangle 80,130 104,150",
@@ -1004,7 +993,7 @@ def _thermo_duck(out, subject):
 def _bodysuit(out, subject=None, colour="#F8BBD0", count="×5"):
     """A short-sleeved baby bodysuit, with its envelope neck and the snaps between the legs,
     and a badge of how many come in the pack."""
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-fill", colour, "-stroke", "#8E5B6B", "-strokewidth", "3",
           "-draw", "path 'M 80,20 Q 120,44 160,20 L 214,52 L 196,94 L 168,82 L 166,160 "
                    "Q 166,200 146,218 L 94,218 Q 74,200 74,160 L 72,82 L 44,94 L 26,52 Z'",
@@ -1023,7 +1012,7 @@ def _bodysuit(out, subject=None, colour="#F8BBD0", count="×5"):
 def _changing_bag(out, subject=None):
     """A diaper changing bag: a padded tote with its shoulder strap, a front pocket holding a
     bottle, and the folded changing mat strapped to the side."""
-    _run(["-size", "240x250", "xc:none",
+    run(["-size", "240x250", "xc:none",
           "-fill", "none", "-stroke", "#455A64", "-strokewidth", "10",
           "-draw", "bezier 50,90 40,0 200,0 190,90",
           "-fill", "#78909C", "-stroke", "#37474F", "-strokewidth", "3",
@@ -1041,7 +1030,7 @@ def _changing_bag(out, subject=None):
 
 def _country_loaf(out, subject=None):
     """A round country loaf with its flour-dusted crust and the baker's cuts."""
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-fill", "#B8732F", "-stroke", "#6E3F14", "-strokewidth", "3",
           "-draw", "path 'M 14,150 Q 10,40 130,34 Q 250,40 246,150 Q 240,186 130,188 "
                    "Q 20,186 14,150 Z'",
@@ -1068,7 +1057,7 @@ def _bacon_pack(out, subject=None):
                     "-draw", f"bezier 38,{y + 10} 80,{y - 4} 160,{y + 24} 202,{y + 10}",
                     "-stroke", "#F5D5C5", "-strokewidth", "3",
                     "-draw", f"bezier 38,{y + 22} 80,{y + 8} 160,{y + 36} 202,{y + 22}"]
-    _run(["-size", "240x230", "xc:none",
+    run(["-size", "240x230", "xc:none",
           "-fill", "#263238", "-stroke", "#111111", "-strokewidth", "3",
           "-draw", "roundrectangle 14,24 226,214 14,14",
           *rashers,
@@ -1088,12 +1077,12 @@ def _sausage_links(out, subject=None):
                  "-fill", "#FFFFFF55", "-stroke", "none", "-draw", "roundrectangle 20,14 80,20 3,3",
                  "-background", "none", "-rotate", str(angle), ")",
                  "-geometry", f"+{x - 50}+{y - 28}", "-composite"]
-    _run([*draw, f"png:{out}"])
+    run([*draw, f"png:{out}"])
 
 
 def _sugar_bag(out, subject=None):
     """A paper bag of white sugar, folded shut, with a heap of its crystals before it."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#F5F1E6", "-stroke", "#5E6B78", "-strokewidth", "3",
           "-draw", "polygon 50,40 190,40 200,250 40,250",
           "-fill", "#E2DBC8", "-draw", "polygon 50,20 190,20 190,48 50,48",
@@ -1115,7 +1104,7 @@ def _pasta_pack(out, subject=None):
     strands = []
     for x in range(46, 196, 6):
         strands += ["-draw", f"line {x},20 {x + 4},236"]
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#1565C0", "-stroke", "#0D3C6E", "-strokewidth", "3",
           "-draw", "roundrectangle 30,8 210,252 10,10",
           "-fill", "#FFF3C4", "-stroke", "none", "-draw", "roundrectangle 44,40 196,200 8,8",
@@ -1130,9 +1119,9 @@ def _golden_apples(out, subject):
     """Golden apples: the clip art's apple turned from red to yellow-gold, three of them."""
     with tempfile.TemporaryDirectory() as folder:
         apple = pathlib.Path(folder) / "apple.png"
-        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+        run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
               "-resize", "130x130", "-modulate", "112,105,128", f"png:{apple}"])
-        _run(["-size", "260x240", "xc:none",
+        run(["-size", "260x240", "xc:none",
               str(apple), "-geometry", "+8+96", "-composite",
               str(apple), "-geometry", "+122+96", "-composite",
               str(apple), "-geometry", "+64+6", "-composite",
@@ -1143,18 +1132,18 @@ def _croissants(out, subject):
     """Six croissants, two rows of three, for a pack of six."""
     with tempfile.TemporaryDirectory() as folder:
         one = pathlib.Path(folder) / "one.png"
-        _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+        run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
               "-resize", "100x80", "-fill", "#C8862E", "-colorize", "45", f"png:{one}"])
         draw = ["-size", "300x200", "xc:none"]
         for row, y in ((0, 10), (1, 96)):
             for i in range(3):
                 draw += [str(one), "-geometry", f"+{10 + i * 90 + row * 10}+{y}", "-composite"]
-        _run([*draw, f"png:{out}"])
+        run([*draw, f"png:{out}"])
 
 
 def _blouse(out, subject=None):
     """A women's silk blouse: a soft sheen, a tie-neck bow, long gathered sleeves."""
-    _run(["-size", "240x250", "xc:none",
+    run(["-size", "240x250", "xc:none",
           "-fill", "#F3D6E4", "-stroke", "#9C5A7A", "-strokewidth", "3",
           # the sleeves, then the body over them
           "-draw", "path 'M 70,36 L 20,120 L 12,226 L 40,230 L 56,130 L 74,100 Z'",
@@ -1178,7 +1167,7 @@ def _running_tee(out, subject=None):
     for y in range(96, 200, 10):
         for x in (72, 82, 158, 168):
             dots += ["-draw", f"circle {x},{y} {x + 2},{y}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-fill", "#00ACC1", "-stroke", "#005662", "-strokewidth", "3",
           "-draw", "path 'M 88,18 Q 120,40 152,18 L 226,58 L 204,112 L 176,98 L 178,226 "
                    "L 62,226 L 64,98 L 36,112 L 14,58 Z'",
@@ -1197,7 +1186,7 @@ def _straw_tote(out, subject=None):
         weave += ["-draw", f"line 30,{y} 210,{y}"]
     for x in range(36, 206, 14):
         weave += ["-draw", f"line {x},90 {x + 4},238"]
-    _run(["-size", "240x250", "xc:none",
+    run(["-size", "240x250", "xc:none",
           "-fill", "none", "-stroke", "#6D3B1A", "-strokewidth", "9",
           "-draw", "bezier 66,96 66,10 110,10 110,96", "-draw", "bezier 130,96 130,10 174,10 174,96",
           "-fill", "#E2C17C", "-stroke", "#8A6A2A", "-strokewidth", "3",
@@ -1253,7 +1242,7 @@ def _baby_hat(out, subject=None):
     ribs = []
     for x in range(44, 200, 10):
         ribs += ["-draw", f"line {x},150 {x},178"]
-    _run(["-size", "240x250", "xc:none",
+    run(["-size", "240x250", "xc:none",
           "-fill", "none", "-stroke", "#F48FB1", "-strokewidth", "6",
           "-draw", "bezier 56,200 50,230 70,240 60,248", "-draw", "bezier 184,200 190,230 170,240 180,248",
           "-fill", "#F8BBD0", "-stroke", "#AD5A7A", "-strokewidth", "3",
@@ -1280,7 +1269,7 @@ def _baby_socks(out, subject=None):
                          f"Q {x + 96},226 {x + 56},226 L {x + 24},226 Q {x - 4},226 {x},190 Z'",
                 "-fill", "#FFFFFF", "-draw", f"rectangle {x},20 {x + 56},46",
                 "-fill", "#5C6F82", "-stroke", "none", *dots]
-    _run(["-size", "260x240", "xc:none", *sock(16, "#B3E5FC"), *sock(120, "#C8E6C9"),
+    run(["-size", "260x240", "xc:none", *sock(16, "#B3E5FC"), *sock(120, "#C8E6C9"),
           "-fill", "#F6C85F", "-stroke", "white", "-strokewidth", "4",
           "-draw", "circle 214,196 214,158",
           "-fill", "#1F2A37", "-stroke", "none", "-font", FONT, "-pointsize", "28",
@@ -1294,7 +1283,7 @@ def _baby_toothbrush(out, subject=None):
     bristles = []
     for x in range(176, 222, 7):
         bristles += ["-draw", f"line {x},52 {x},80"]
-    _run(["-size", "240x160", "xc:none",
+    run(["-size", "240x160", "xc:none",
           "-stroke", "#B3E5FC", "-strokewidth", "5", *bristles,
           "-fill", "#81C784", "-stroke", "#2E7D32", "-strokewidth", "3",
           "-draw", "path 'M 20,120 Q 10,90 40,86 L 150,84 Q 170,82 176,78 L 224,78 Q 232,90 224,100 "
@@ -1306,7 +1295,7 @@ def _baby_toothbrush(out, subject=None):
 
 def _toy_robot(out, subject=None):
     """A toy robot: a boxy tin body with lit eyes and chest lights, antenna and claw hands."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-stroke", "#455A64", "-strokewidth", "4", "-draw", "line 120,8 120,34",
           "-fill", "#E53935", "-stroke", "none", "-draw", "circle 120,10 120,2",
           "-fill", "#90A4AE", "-stroke", "#37474F", "-strokewidth", "3",
@@ -1333,7 +1322,7 @@ def _microfiber(out, subject=None):
         x = 30 + (i * 53) % 180
         y = 70 + (i * 29) % 130
         fibres += ["-draw", f"circle {x},{y} {x + 2},{y}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           "-fill", "#1565C0", "-stroke", "#0D3C6E", "-strokewidth", "3",
           "-draw", "roundrectangle 20,150 220,224 12,12",
           "-draw", "roundrectangle 20,100 220,174 12,12",
@@ -1353,17 +1342,17 @@ def _bows(out, subject):
         draw = ["-size", "300x210", "xc:none"]
         for i, hue in enumerate((100, 160, 40, 130, 70, 190)):
             one = pathlib.Path(folder) / f"bow{i}.png"
-            _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+            run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
                   "-resize", "96x80", "-modulate", f"100,120,{hue}", f"png:{one}"])
             draw += [str(one), "-geometry", f"+{4 + (i % 3) * 100}+{10 + (i // 3) * 100}",
                      "-composite"]
-        _run([*draw, f"png:{out}"])
+        run([*draw, f"png:{out}"])
 
 
 def _bath_set(out, subject=None):
     """A bath gift set: a gift box, open, holding a bottle of shower gel, a pump of body lotion
     and a round sponge, a ribbon over its front."""
-    _run(["-size", "250x250", "xc:none",
+    run(["-size", "250x250", "xc:none",
           # the lid leant behind
           "-fill", "#C2185B", "-stroke", "#5E0B2C", "-strokewidth", "3",
           "-draw", "polygon 40,20 220,6 226,40 46,54",
@@ -1392,11 +1381,11 @@ def _candy_bag(out, subject):
         spots = ((0, 0, 100, -20), (90, 10, 160, 25), (20, 80, 40, 15), (100, 90, 130, -30))
         for i, (x, y, hue, angle) in enumerate(spots):
             one = pathlib.Path(folder) / f"candy{i}.png"
-            _run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
+            run([str(subject), "-background", "none", "-alpha", "on", "-trim", "+repage",
                   "-resize", "100x70", "-modulate", f"100,110,{hue}", "-rotate", str(angle),
                   f"png:{one}"])
             draw += [str(one), "-geometry", f"+{x}+{y}", "-composite"]
-        _run([*draw, f"png:{label}"])
+        run([*draw, f"png:{label}"])
         _bag(out, label, colour="#F3E5F5", crimp="#8E24AA")
 
 
@@ -1407,14 +1396,14 @@ def _hand_soap(out, subject=None):
     for x, y, r in ((190, 40, 14), (214, 70, 9), (168, 20, 8), (110, 190, 18), (140, 214, 10),
                     (90, 220, 8)):
         bubbles += ["-draw", f"circle {x},{y} {x + r},{y}"]
-    _run([str(out), "-fill", "#FFFFFFCC", "-stroke", "#4FC3F7", "-strokewidth", "3", *bubbles,
+    run([str(out), "-fill", "#FFFFFFCC", "-stroke", "#4FC3F7", "-strokewidth", "3", *bubbles,
           f"png:{out}"])
 
 
 def _plush_penguin(out, subject=None):
     """A plush penguin: a soft pear-shaped body with stitched seams, stubby flippers and feet,
     big embroidered eyes and the sewn-in tag."""
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           "-fill", "#FFB300", "-stroke", "#8D5A00", "-strokewidth", "3",
           "-draw", "ellipse 84,238 34,16 0,360", "-draw", "ellipse 156,238 34,16 0,360",
           "-fill", "#263238", "-stroke", "#101418",
@@ -1442,7 +1431,7 @@ def _baby_cereal(out, subject=None):
         flakes = []
         for x, y in ((70, 62), (100, 56), (130, 64), (156, 58), (86, 74), (118, 76), (146, 74)):
             flakes += ["-draw", f"ellipse {x},{y} 9,5 0,360"]
-        _run(["-size", "220x170", "xc:none",
+        run(["-size", "220x170", "xc:none",
               "-stroke", "#F06292", "-strokewidth", "10", "-draw", "line 150,70 206,10",
               "-fill", "#F06292", "-stroke", "none", "-draw", "ellipse 150,70 16,10 0,360",
               "-fill", "#F3E3C0", "-stroke", "#8A6A3A", "-strokewidth", "3",
@@ -1469,7 +1458,7 @@ def _pacifiers(out, subject=None):
                 "-draw", f"circle {x - 14},{y + 18} {x - 9},{y + 18}",
                 "-fill", "none", "-stroke", ring, "-strokewidth", "9",
                 "-draw", f"circle {x - 48},{y} {x - 48},{y - 26}"]
-    _run(["-size", "260x240", "xc:none", *one(170, 70, "#81D4FA", "#0288D1"),
+    run(["-size", "260x240", "xc:none", *one(170, 70, "#81D4FA", "#0288D1"),
           *one(110, 160, "#F8BBD0", "#D81B60"), f"png:{out}"])
 
 
@@ -1489,7 +1478,7 @@ def _frozen_pizza(out, subject=None):
                 rad = math.radians(i * 90 + a)
                 x, y = 100 + r * math.cos(rad), 100 + r * math.sin(rad)
                 quarters += ["-draw", f"circle {x:.0f},{y:.0f} {x + 6:.0f},{y:.0f}"]
-        _run(["-size", "200x200", "xc:none",
+        run(["-size", "200x200", "xc:none",
               "-fill", "#D9A066", "-stroke", "#8A5523", "-strokewidth", "3",
               "-draw", "circle 100,100 100,8", "-stroke", "none", *quarters,
               "-stroke", "#C8A060", "-strokewidth", "2",
@@ -1501,7 +1490,7 @@ def _frozen_pizza(out, subject=None):
             rad = math.radians(angle)
             flake += ["-draw", f"line {206 - 16 * math.cos(rad):.0f},{44 - 16 * math.sin(rad):.0f} "
                                f"{206 + 16 * math.cos(rad):.0f},{44 + 16 * math.sin(rad):.0f}"]
-        _run([str(out), "-fill", "#E3F2FD", "-stroke", "#0D47A1", "-strokewidth", "3",
+        run([str(out), "-fill", "#E3F2FD", "-stroke", "#0D47A1", "-strokewidth", "3",
               "-draw", "circle 206,44 206,20", "-stroke", "#1E88E5", "-strokewidth", "4", *flake,
               f"png:{out}"])
 
@@ -1538,7 +1527,7 @@ def _film_box(name, out, subject):
                       "-fill", colour, "-stroke", "none",
                       "-draw", f"rectangle {x + 160},{12} {x + 166},{227 - i * 4}"]
         width = 170 + shown * step
-        _run(["-size", f"{width + 40}x250", "xc:none", *backs,
+        run(["-size", f"{width + 40}x250", "xc:none", *backs,
               str(front), "-gravity", "northwest", "-geometry", "+0+6", "-composite",
               "-fill", "#F2C94C", "-stroke", "white", "-strokewidth", "4",
               "-draw", f"circle {width - 4},206 {width - 4},170",

@@ -10,8 +10,9 @@ make_pictures.py lists every file it was made from in assets/images/SOURCES.tsv.
 
 import math
 import pathlib
-import subprocess
 import tempfile
+
+from convert import fit, run
 
 CLIPART = pathlib.Path("/usr/share/openclipart/png")
 FONT = "DejaVu-Sans-Bold"
@@ -19,12 +20,6 @@ OUTLINE = "#3A3F47"
 COLOURS = 32
 
 DRAWINGS = {}
-
-
-def _run(args):
-    result = subprocess.run(["convert", *args], capture_output=True, text=True)
-    if result.returncode != 0:
-        raise RuntimeError(result.stderr.strip())
 
 
 def drawing(name, *sources):
@@ -36,7 +31,7 @@ def drawing(name, *sources):
     def register(function):
         def draw(out, subject=None):
             function(out, subject)
-            _run([str(out), "-background", "none", "-alpha", "on", "-trim", "+repage",
+            run([str(out), "-background", "none", "-alpha", "on", "-trim", "+repage",
                   "-resize", "240x240", "+dither", "-colors", str(COLOURS), f"png:{out}"])
         draw.sources = tuple(sources)
         draw.__module__ = function.__module__
@@ -45,19 +40,12 @@ def drawing(name, *sources):
     return register
 
 
-def _fit(source, box, out, extra=()):
-    """Clip art trimmed and fitted into box (WxH) keeping its shape; `extra` are further
-    convert options applied to it (a hue shift, a rotation)."""
-    _run([str(source), "-background", "none", "-alpha", "on", "-trim", "+repage",
-          "-resize", box, *extra, f"png:{out}"])
-
-
 def _compose(out, size, layers, before=(), after=()):
     """Draws `before` on a transparent canvas, lays each (png, x, y) on it, then `after`."""
     args = ["-size", size, "xc:none", *before]
     for png, x, y in layers:
         args += [str(png), "-gravity", "northwest", "-geometry", f"+{x}+{y}", "-composite"]
-    _run([*args, *after, f"png:{out}"])
+    run([*args, *after, f"png:{out}"])
 
 
 def _badge(text, x, y, radius=30, colour="#1F6FB2"):
@@ -82,7 +70,7 @@ def _row(out, subject, count, box, step, hues=None, badge=None, size=None):
         layers = []
         for i in range(count):
             piece = tmp / f"{i}.png"
-            _fit(subject, box, piece, _hue(hues[i]) if hues else ())
+            fit(subject, box, piece, _hue(hues[i]) if hues else (), centred=False)
             layers.append((piece, i * step[0], i * step[1]))
         width, height = (int(v) for v in box.split("x"))
         canvas = size or f"{width + step[0] * (count - 1) + 4}x{height + step[1] * (count - 1) + 4}"
@@ -94,7 +82,7 @@ def _row(out, subject, count, box, step, hues=None, badge=None, size=None):
 
 @drawing("first_aid_kit")
 def _first_aid_kit(out, subject=None):
-    _run(["-size", "240x220", "xc:none",
+    run(["-size", "240x220", "xc:none",
           # the carrying handle, the case, its lid seam and latches, the white cross
           "-fill", "none", "-stroke", "#7A1010", "-strokewidth", "12",
           "-draw", "roundrectangle 84,14 156,60 14,14",
@@ -116,7 +104,7 @@ def _vitamin_tub(out, subject=None):
         tablets += ["-fill", "#F9A825", "-stroke", "#C77800", "-strokewidth", "2",
                     "-draw", f"ellipse {x},{y} 18,10 0,360",
                     "-stroke", "#C77800", "-draw", f"line {x - 12},{y} {x + 12},{y}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # a white tub with an orange screw lid and label, a few tablets in front
           "-fill", "#FF8F00", "-stroke", "#B35F00", "-strokewidth", "3",
           "-draw", "roundrectangle 56,8 184,52 8,8",
@@ -135,7 +123,7 @@ def _vitamin_tub(out, subject=None):
 
 @drawing("sanitizer_gel")
 def _sanitizer_gel(out, subject=None):
-    _run(["-size", "240x260", "xc:none",
+    run(["-size", "240x260", "xc:none",
           # a clear bottle of blue gel with a pump head
           "-fill", "#ECEFF1", "-stroke", "#546E7A", "-strokewidth", "3",
           "-draw", "rectangle 104,34 136,62",
@@ -157,7 +145,7 @@ def _sanitizer_gel(out, subject=None):
 def _led_magnifier(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         lens = pathlib.Path(folder) / "lens.png"
-        _fit(CLIPART / "office/lens_lente_francesco_ro_r.png", "230x230", lens)
+        fit(CLIPART / "office/lens_lente_francesco_ro_r.png", "230x230", lens, centred=False)
         leds = []
         for angle in range(0, 360, 30):
             rad = math.radians(angle)
@@ -201,7 +189,7 @@ def _gem(cx, cy, r, face="#E3F2FD", edge="#5C8DB8"):
 
 @drawing("engagement_ring")
 def _engagement_ring(out, subject=None):
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           *_ring(120, 150, 76, 70, "#D5DAE0", "#7E8893", 16),
           # the claws of the setting and the stone they hold
           "-fill", "#C3CAD2", "-stroke", "#7E8893", "-strokewidth", "3",
@@ -212,7 +200,7 @@ def _engagement_ring(out, subject=None):
 
 @drawing("gold_hoops")
 def _gold_hoops(out, subject=None):
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           *_ring(70, 110, 52, 64, "#F2C230", "#A87B00", 12),
           *_ring(170, 110, 52, 64, "#F2C230", "#A87B00", 12),
           # the posts that go through the ear
@@ -238,7 +226,7 @@ def _chain(cx, cy, rx, ry, links, metal, shade, start=0, end=360, size=9):
 
 @drawing("silver_bracelet")
 def _silver_bracelet(out, subject=None):
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           *_chain(120, 100, 96, 70, 18, "#E4E8EC", "#6F7A86", 0, 340, 16),
           # the clasp
           "-fill", "#C9D0D8", "-stroke", "#6F7A86", "-strokewidth", "3",
@@ -250,8 +238,8 @@ def _silver_bracelet(out, subject=None):
 def _diamond_pendant(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         stone = pathlib.Path(folder) / "stone.png"
-        _fit(CLIPART / "signs_and_symbols/money/diamond_juliane_krug_01.png", "80x80", stone,
-             ["-modulate", "115,20,100"])
+        fit(CLIPART / "signs_and_symbols/money/diamond_juliane_krug_01.png", "80x80", stone,
+            ["-modulate", "115,20,100"], centred=False)
         _compose(out, "240x240", [(stone, 80, 146)],
                  before=[*_chain(120, 20, 104, 134, 30, "#F2C230", "#A87B00", 10, 170, 6),
                          "-fill", "#F2C230", "-stroke", "#A87B00", "-strokewidth", "3",
@@ -284,7 +272,7 @@ def _bridal_tiara(out, subject=None):
         rad = math.radians(angle)
         x, y = cx + rx * math.cos(rad), cy + ry * math.sin(rad)
         stones += ["-draw", f"circle {x:.0f},{y:.0f} {x + 4:.0f},{y:.0f}"]
-    _run(["-size", "240x200", "xc:none", *draw,
+    run(["-size", "240x200", "xc:none", *draw,
           "-fill", "none", "-stroke", "#6F7A86", "-strokewidth", "14",
           *sum((["-draw", line] for line in band), []),
           "-stroke", "#D5DAE0", "-strokewidth", "9",
@@ -303,7 +291,7 @@ def _jewelled_crown(out, subject=None):
     for x, y in ((22, 40), (71, 62), (120, 20), (169, 62), (218, 40)):
         tips += ["-fill", "#FFF3C4", "-stroke", "#7A5A00", "-strokewidth", "2",
                  "-draw", f"circle {x},{y} {x + 9},{y}"]
-    _run(["-size", "240x220", "xc:none",
+    run(["-size", "240x220", "xc:none",
           # five points on a gold band, pearls on the points and jewels on the band
           "-fill", "#F2C230", "-stroke", "#7A5A00", "-strokewidth", "4",
           "-draw", "polygon 22,48 52,120 71,70 96,120 120,28 144,120 169,70 188,120 218,48 "
@@ -349,7 +337,7 @@ def _bulb(kind, glass="#F7F7F2", edge=OUTLINE, extra=()):
 
 
 def _bulb_file(out, kind, **options):
-    _run(["-size", "100x170", "xc:none", *_bulb(kind, **options), f"png:{out}"])
+    run(["-size", "100x170", "xc:none", *_bulb(kind, **options), f"png:{out}"])
 
 
 def _bulb_pack(out, kind, count, badge=None, **options):
@@ -358,7 +346,7 @@ def _bulb_pack(out, kind, count, badge=None, **options):
         piece = pathlib.Path(folder) / "bulb.png"
         _bulb_file(piece, kind, **options)
         back = pathlib.Path(folder) / "back.png"
-        _run([str(piece), "-resize", "85%", f"png:{back}"])
+        run([str(piece), "-resize", "85%", f"png:{back}"])
         if count == 3:
             layers, size = [(back, 10, 0), (back, 130, 0), (piece, 70, 40)], "240x220"
         else:
@@ -400,10 +388,10 @@ def _smart_bulb_rgb(out, subject=None):
         piece, mask = tmp / "bulb.png", tmp / "mask.png"
         _bulb_file(piece, "a60", glass="white")
         # the glass tinted red-green-blue across, the rest of the bulb as drawn
-        _run(["-size", "100x170", "xc:black", "-fill", "white", "-draw", GLASS["a60"][0],
+        run(["-size", "100x170", "xc:black", "-fill", "white", "-draw", GLASS["a60"][0],
               "-morphology", "Erode", "Disk:3", f"png:{mask}"])
         tinted = tmp / "tinted.png"
-        _run([str(piece), "(", "-size", "100x170", "xc:none", "-fill", "#E53935",
+        run([str(piece), "(", "-size", "100x170", "xc:none", "-fill", "#E53935",
               "-draw", "rectangle 0,0 33,170", "-fill", "#43A047", "-draw", "rectangle 34,0 66,170",
               "-fill", "#1E88E5", "-draw", "rectangle 67,0 100,170", "-blur", "0x12",
               str(mask), "-alpha", "off", "-compose", "CopyOpacity", "-composite", ")",
@@ -422,7 +410,7 @@ def _dusk_sensor_bulb(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         piece = pathlib.Path(folder) / "bulb.png"
         # the light sensor is the dark window in the heat sink
-        _run(["-size", "100x170", "xc:none", *_bulb("a60", glass="#FFF8E1"),
+        run(["-size", "100x170", "xc:none", *_bulb("a60", glass="#FFF8E1"),
               "-fill", "#263238", "-draw", "roundrectangle 42,108 58,120 4,4",
               "-fill", "#80DEEA", "-draw", "circle 50,114 50,111", f"png:{piece}"])
         stars = []
@@ -455,7 +443,7 @@ def _gu10(glass="#FFF8E1"):
 def _gu10_pack10(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         piece = pathlib.Path(folder) / "spot.png"
-        _run(["-size", "100x140", "xc:none", *_gu10(), f"png:{piece}"])
+        run(["-size", "100x140", "xc:none", *_gu10(), f"png:{piece}"])
         _compose(out, "240x220", [(piece, 0, 0), (piece, 140, 0), (piece, 70, 70)],
                  after=_badge("10", 196, 186))
 
@@ -479,7 +467,7 @@ def _scented_candles(out, subject=None):
                  "-fill", "#FAFAFA", "-draw", f"rectangle {x + 4},{y + 74} {x + 72},{y + 108}",
                  "-fill", wax, "-draw", f"circle {x + 38},{y + 91} {x + 38},{y + 82}",
                  "-fill", "#FFFFFF70", "-draw", f"rectangle {x + 8},{y + 40} {x + 14},{y + 130}"]
-    _run(["-size", "240x220", "xc:none", *draw, f"png:{out}"])
+    run(["-size", "240x220", "xc:none", *draw, f"png:{out}"])
 
 
 @drawing("christmas_lights")
@@ -511,7 +499,7 @@ def _christmas_lights(out, subject=None):
                      "-draw", f"ellipse {x:.0f},{y + 20:.0f} 7,12 0,360",
                      "-stroke", "none", "-fill", "#FFFFFFB0",
                      "-draw", f"ellipse {x - 2:.0f},{y + 16:.0f} 2,4 0,360"]
-    _run(["-size", "240x230", "xc:none", *draw, f"png:{out}"])
+    run(["-size", "240x230", "xc:none", *draw, f"png:{out}"])
 
 
 def _glow(x, y, r, colour="#FFE082"):
@@ -523,7 +511,8 @@ def _glow(x, y, r, colour="#FFE082"):
 def _lighthouse_lamp(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         tower = pathlib.Path(folder) / "tower.png"
-        _fit(CLIPART / "buildings/homes/lighthouse_matthew_gates_.png", "120x190", tower)
+        fit(CLIPART / "buildings/homes/lighthouse_matthew_gates_.png", "120x190", tower,
+            centred=False)
         _compose(out, "240x250", [(tower, 84, 16)],
                  before=[*_glow(144, 36, 60),
                          "-fill", "#FFE082", "-draw", "polygon 144,30 240,4 240,60",
@@ -542,8 +531,8 @@ def _lighthouse_lamp(out, subject=None):
 def _moon_lamp(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         moon = pathlib.Path(folder) / "moon.png"
-        _fit(CLIPART / "science/astronomy/full_moon_dan_gerhards_01.png", "170x170", moon,
-             ["-fill", "#FFC857", "-colorize", "45"])
+        fit(CLIPART / "science/astronomy/full_moon_dan_gerhards_01.png", "170x170", moon,
+            ["-fill", "#FFC857", "-colorize", "45"], centred=False)
         _compose(out, "240x250", [(moon, 35, 10)],
                  before=_glow(120, 95, 118, "#FFD54F"),
                  after=[# the wooden cradle it rests on
@@ -579,7 +568,7 @@ def _solar_lights(out, subject=None):
     grass = []
     for x in range(0, 240, 10):
         grass += ["-draw", f"polygon {x},236 {x + 10},236 {x + 4},{214 + (x * 7) % 12}"]
-    _run(["-size", "240x240", "xc:none", *draw, "-stroke", "none", "-fill", "#43A047", *grass,
+    run(["-size", "240x240", "xc:none", *draw, "-stroke", "none", "-fill", "#43A047", *grass,
           f"png:{out}"])
 
 
@@ -587,7 +576,7 @@ def _solar_lights(out, subject=None):
 
 @drawing("espresso_machine")
 def _espresso_machine(out, subject=None):
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # body, water tank lid, pressure gauge, group head with its portafilter, drip tray
           "-fill", "#B0BEC5", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 40,10 210,60 10,10",
@@ -611,7 +600,7 @@ def _espresso_machine(out, subject=None):
 
 @drawing("jug_blender")
 def _jug_blender(out, subject=None):
-    _run(["-size", "200x260", "xc:none",
+    run(["-size", "200x260", "xc:none",
           # lid, the clear jug with its handle and blades, the motor base and its dial
           "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "3",
           "-draw", "roundrectangle 44,4 150,22 6,6",
@@ -652,7 +641,7 @@ def _espresso_cups(out, subject=None):
                  "-fill", "#C68642", "-stroke", "none",
                  "-draw", f"ellipse {x + 46},{y + 26} 20,4 0,360",
                  "-fill", "#C62828", "-draw", f"rectangle {x + 21},{y + 44} {x + 79},{y + 52}"]
-    _run(["-size", "240x210", "xc:none", *draw, *_badge("6", 206, 176), f"png:{out}"])
+    run(["-size", "240x210", "xc:none", *draw, *_badge("6", 206, 176), f"png:{out}"])
 
 
 def _plate_stack(count, x, y, rx, ry, rim, well, step=10):
@@ -668,7 +657,7 @@ def _plate_stack(count, x, y, rx, ry, rim, well, step=10):
 
 @drawing("dinnerware_set")
 def _dinnerware_set(out, subject=None):
-    _run(["-size", "240x220", "xc:none",
+    run(["-size", "240x220", "xc:none",
           *_plate_stack(5, 92, 170, 88, 34, "#FAFAFA", "#F2F4F6"),
           *_plate_stack(4, 176, 186, 56, 22, "#FAFAFA", "#F2F4F6", 8),
           # blue rims on the plates, and a bowl on top of the small stack
@@ -682,7 +671,7 @@ def _dinnerware_set(out, subject=None):
 
 @drawing("dessert_plates")
 def _dessert_plates(out, subject=None):
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           *_plate_stack(6, 120, 150, 110, 40, "#FFF8E7", "#FFF2D6", 9),
           "-fill", "none", "-stroke", "#C0392B", "-strokewidth", "3",
           "-draw", "ellipse 120,105 98,35 0,360",
@@ -700,7 +689,7 @@ def _glass_row(out, shape, count, liquid=None):
     for i in range(count):
         x = 20 + i * 70
         draw += shape(x, liquid)
-    _run(["-size", f"{60 + 70 * count}x240", "xc:none", *draw, f"png:{out}"])
+    run(["-size", f"{60 + 70 * count}x240", "xc:none", *draw, f"png:{out}"])
 
 
 def _wine_glass(x, liquid):
@@ -755,7 +744,7 @@ def _salad_bowl(out, subject=None):
                    "-draw", f"circle {x},{y} {x + 13},{y}",
                    "-stroke", "none", "-fill", "#FFCDD2",
                    "-draw", f"circle {x - 4},{y - 4} {x - 1},{y - 4}"]
-    _run(["-size", "240x230", "xc:none", *leaves,
+    run(["-size", "240x230", "xc:none", *leaves,
           "-fill", "#F5F0E6", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "path 'M 8,100 L 232,100 Q 226,196 120,200 Q 14,196 8,100 Z'",
           "-fill", "#2E7D9A", "-stroke", "none",
@@ -776,7 +765,7 @@ def _ice_trays(out, subject=None):
                 draw += ["-fill", wells, "-stroke", "none",
                          "-draw", f"roundrectangle {wx},{wy} {wx + 22},{wy + 27} 5,5"]
         return draw
-    _run(["-size", "240x200", "xc:none", *tray(80, 10, "#4FC3F7", "#0288D1"),
+    run(["-size", "240x200", "xc:none", *tray(80, 10, "#4FC3F7", "#0288D1"),
           *tray(10, 100, "#F06292", "#C2185B"),
           # two cubes out of the tray
           "-fill", "#E1F5FE", "-stroke", "#4F8FB0", "-strokewidth", "3",
@@ -812,13 +801,13 @@ def _trolley(x, y, w, h, colour, shade, handle=True):
 
 @drawing("cabin_trolley")
 def _cabin_trolley(out, subject=None):
-    _run(["-size", "200x260", "xc:none", *_trolley(40, 70, 120, 170, "#1E88E5", "#1565C0"),
+    run(["-size", "200x260", "xc:none", *_trolley(40, 70, 120, 170, "#1E88E5", "#1565C0"),
           f"png:{out}"])
 
 
 @drawing("trolley_set")
 def _trolley_set(out, subject=None):
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           *_trolley(6, 40, 100, 180, "#455A64", "#37474F"),
           *_trolley(96, 80, 82, 140, "#546E7A", "#455A64"),
           *_trolley(166, 116, 66, 104, "#78909C", "#607D8B"),
@@ -827,7 +816,7 @@ def _trolley_set(out, subject=None):
 
 @drawing("travel_backpack")
 def _travel_backpack(out, subject=None):
-    _run(["-size", "200x240", "xc:none",
+    run(["-size", "200x240", "xc:none",
           # the carry loop, the body with its zip around, the front pocket and straps
           "-fill", "none", "-stroke", "#263238", "-strokewidth", "8",
           "-draw", "roundrectangle 82,2 118,30 10,10",
@@ -847,7 +836,7 @@ def _travel_backpack(out, subject=None):
 
 @drawing("garment_bag")
 def _garment_bag(out, subject=None):
-    _run(["-size", "180x260", "xc:none",
+    run(["-size", "180x260", "xc:none",
           # the hanger hook, the long bag folded in half with its handle, the zip and window
           "-fill", "none", "-stroke", "#616161", "-strokewidth", "6",
           "-draw", "path 'M 90,40 L 90,22 Q 90,6 104,8 Q 114,12 110,22'",
@@ -865,7 +854,7 @@ def _garment_bag(out, subject=None):
 
 @drawing("canvas_duffel")
 def _canvas_duffel(out, subject=None):
-    _run(["-size", "240x200", "xc:none",
+    run(["-size", "240x200", "xc:none",
           # leather handles, the canvas body, leather ends and straps, the zip
           "-fill", "none", "-stroke", "#6D4C41", "-strokewidth", "10",
           "-draw", "path 'M 80,80 Q 80,20 120,20 Q 160,20 160,80'",
@@ -893,7 +882,7 @@ def _ballpoint_pens(out, subject=None):
                  "-fill", "#3A3F47", "-draw", f"{pen} polygon -3,-14 3,-14 0,-4",
                  "-fill", "#0D2F6E", "-draw", f"{pen} roundrectangle -10,-204 10,-186 4,4",
                  "-fill", "#C0C6CE", "-draw", f"{pen} roundrectangle 8,-192 14,-120 2,2"]
-    _run(["-size", "240x240", "xc:none", *draw, *_badge("10", 204, 204), f"png:{out}"])
+    run(["-size", "240x240", "xc:none", *draw, *_badge("10", 204, 204), f"png:{out}"])
 
 
 def _pencil(x, y, height, colour, tip="#F2C79B", lead="#333333", width=22):
@@ -914,7 +903,7 @@ def _pencil_box(out, subject=None):
     for i in range(6):
         x = 40 + i * 32
         draw += _pencil(x, 50 + (i % 2) * 14, 150, "#F9C80E")
-    _run(["-size", "240x250", "xc:none", *draw,
+    run(["-size", "240x250", "xc:none", *draw,
           # the open box the pencils stand in
           "-fill", "#2E7D32", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 12,120 228,240 6,6",
@@ -939,7 +928,7 @@ def _crayon_box(out, subject=None):
                  "-stroke", "#00000060", "-strokewidth", "3",
                  "-draw", f"line {x - 11},{top + 34} {x + 11},{top + 34}",
                  "-draw", f"line {x - 11},{top + 40} {x + 11},{top + 40}"]
-    _run(["-size", "240x240", "xc:none", *draw,
+    run(["-size", "240x240", "xc:none", *draw,
           # the box, its window flap and the count
           "-fill", "#FFCA28", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "polygon 10,110 230,110 222,236 18,236",
@@ -966,7 +955,7 @@ def _paper_clips(out, subject=None):
                   "-stroke", "#CFD8DC", "-strokewidth", "3",
                   "-draw", f"{clip} roundrectangle -16,-50 16,50 16,16",
                   "-draw", f"{clip} roundrectangle -10,-38 10,42 10,10"]
-    _run(["-size", "240x240", "xc:none", *clips,
+    run(["-size", "240x240", "xc:none", *clips,
           # the small box they come in
           "-fill", "#1E88E5", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "polygon 20,130 220,130 206,234 34,234",
@@ -992,7 +981,7 @@ def _push_pins(out, subject=None):
                  "-draw", f"{pin} roundrectangle -16,0 16,10 4,4",
                  "-stroke", "none", "-fill", "#FFFFFF80",
                  "-draw", f"{pin} rectangle -14,-28 -6,-22"]
-    _run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
+    run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
 
 
 @drawing("folders", "office/folder_01.png")
@@ -1015,7 +1004,7 @@ def _envelopes(out, subject=None):
     draw = []
     for i in range(4, -1, -1):
         draw += _envelope(10 + i * 8, 30 + i * 16, 190, 110)
-    _run(["-size", "240x240", "xc:none", *draw, *_badge("50", 200, 200), f"png:{out}"])
+    run(["-size", "240x240", "xc:none", *draw, *_badge("50", 200, 200), f"png:{out}"])
 
 
 @drawing("copy_paper_ream")
@@ -1023,7 +1012,7 @@ def _copy_paper_ream(out, subject=None):
     lines = []
     for y in range(54, 72, 4):
         lines += ["-draw", f"line 22,{y} 200,{y}"]
-    _run(["-size", "240x220", "xc:none",
+    run(["-size", "240x220", "xc:none",
           # a ream seen from above and in front: the wrapper, its band, sheets fanned on top
           "-fill", "#FFFFFF", "-stroke", "#5F6B78", "-strokewidth", "3",
           "-draw", "polygon 20,70 60,30 230,30 190,70",
@@ -1052,7 +1041,7 @@ def _sticky_notes(out, subject=None):
                           f"{x},{y + 106}",
                  "-fill", shade + "60", "-stroke", "none",
                  "-draw", f"polygon {x + 106},{y + 80} {x + 80},{y + 106} {x + 84},{y + 84}"]
-    _run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
+    run(["-size", "240x240", "xc:none", *draw, f"png:{out}"])
 
 
 @drawing("scientific_calculator")
@@ -1068,7 +1057,7 @@ def _scientific_calculator(out, subject=None):
             x, y = 28 + col * 29, 190 + row * 24
             colour = "#ECEFF1" if col < 3 else ("#FF7043" if row == 0 else "#B0BEC5")
             keys += ["-fill", colour, "-draw", f"roundrectangle {x},{y} {x + 23},{y + 18} 4,4"]
-    _run(["-size", "200x300", "xc:none",
+    run(["-size", "200x300", "xc:none",
           "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 14,6 186,292 18,18",
           "-fill", "#B8C9A5", "-stroke", "#111111", "-strokewidth", "3",
@@ -1080,7 +1069,7 @@ def _scientific_calculator(out, subject=None):
 
 @drawing("heavy_stapler")
 def _heavy_stapler(out, subject=None):
-    _run(["-size", "260x180", "xc:none",
+    run(["-size", "260x180", "xc:none",
           # the base, the tall hinge block, the long lever arm and its rubber grip
           "-fill", "#263238", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 6,140 254,172 10,10",
@@ -1102,10 +1091,10 @@ def _ball(out, radius, base, pattern, outline=OUTLINE):
     with tempfile.TemporaryDirectory() as folder:
         tmp = pathlib.Path(folder)
         face, mask = tmp / "face.png", tmp / "mask.png"
-        _run(["-size", f"{side}x{side}", f"xc:{base}", *pattern, f"png:{face}"])
-        _run(["-size", f"{side}x{side}", "xc:black", "-fill", "white",
+        run(["-size", f"{side}x{side}", f"xc:{base}", *pattern, f"png:{face}"])
+        run(["-size", f"{side}x{side}", "xc:black", "-fill", "white",
               "-draw", f"circle {c},{c} {c + radius},{c}", f"png:{mask}"])
-        _run([str(face), str(mask), "-alpha", "off", "-compose", "CopyOpacity", "-composite",
+        run([str(face), str(mask), "-alpha", "off", "-compose", "CopyOpacity", "-composite",
               "-compose", "over", "-fill", "none", "-stroke", outline, "-strokewidth", "5",
               "-draw", f"circle {c},{c} {c + radius - 2},{c}",
               "-stroke", "none", "-fill", "#FFFFFF50",
@@ -1132,7 +1121,8 @@ def _handball(out, subject=None):
     # black and white of a football
     with tempfile.TemporaryDirectory() as folder:
         seams = pathlib.Path(folder) / "seams.png"
-        _fit(CLIPART / "recreation/sports/handball_ball_brice_boye_01.png", "230x230", seams)
+        fit(CLIPART / "recreation/sports/handball_ball_brice_boye_01.png", "230x230", seams,
+            centred=False)
         _compose(out, "232x232", [(seams, 0, 0)],
                  before=["-fill", "#D32F2F", "-draw", "circle 115,115 115,6"],
                  after=["-fill", "#FFFFFF60", "-draw", "ellipse 80,60 30,16 0,360"])
@@ -1143,7 +1133,7 @@ def _rugby_ball(out, subject=None):
     stitches = []
     for x in range(90, 160, 12):
         stitches += ["-draw", f"line {x},{66} {x},{82}"]
-    _run(["-size", "240x150", "xc:none",
+    run(["-size", "240x150", "xc:none",
           "-fill", "#FAFAFA", "-stroke", OUTLINE, "-strokewidth", "5",
           "-draw", "ellipse 120,75 112,66 0,360",
           "-fill", "#1E5AA8", "-stroke", "none",
@@ -1174,7 +1164,7 @@ def _pool_balls(out, subject=None):
                           "-draw", f"rectangle {x - 16:.0f},{y - 9} {x + 16:.0f},{y + 9}"]
             balls += ["-fill", "white", "-stroke", "none",
                       "-draw", f"circle {x:.0f},{y} {x + 7:.0f},{y}"]
-    _run(["-size", "240x230", "xc:none",
+    run(["-size", "240x230", "xc:none",
           # the wooden triangle rack round the balls
           "-fill", "none", "-stroke", "#8D5A2B", "-strokewidth", "12",
           "-draw", "polygon 120,4 230,200 10,200",
@@ -1193,7 +1183,7 @@ def _binoculars(out, subject=None):
                 "-fill", "#455A64", "-draw", f"roundrectangle {x + 8},{20} {x + 62},{46} 8,8",
                 "-stroke", "#000000", "-strokewidth", "2",
                 *sum((["-draw", f"line {x + 6},{y} {x + 64},{y}"] for y in range(64, 130, 10)), [])]
-    _run(["-size", "240x230", "xc:none", *barrel(10), *barrel(160),
+    run(["-size", "240x230", "xc:none", *barrel(10), *barrel(160),
           # the hinge bridge and the focus wheel between the barrels
           "-fill", "#455A64", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 76,70 164,110 10,10",
@@ -1221,12 +1211,12 @@ def _screwdriver_set(out, subject=None):
                  "-fill", "#212121", "-stroke", "none",
                  "-draw", f"roundrectangle {x - 15},{68} {x + 15},{80} 3,3",
                  "-fill", "#FFFFFF60", "-draw", f"rectangle {x - 9},{14} {x - 4},{62}"]
-    _run(["-size", "240x260", "xc:none", *draw, f"png:{out}"])
+    run(["-size", "240x260", "xc:none", *draw, f"png:{out}"])
 
 
 @drawing("cordless_drill")
 def _cordless_drill(out, subject=None):
-    _run(["-size", "260x260", "xc:none",
+    run(["-size", "260x260", "xc:none",
           # the bit and chuck, the motor body, the grip, the battery pack under it
           "-fill", "#B0BEC5", "-stroke", "#546E7A", "-strokewidth", "2",
           "-draw", "polygon 2,78 44,72 44,88 2,84",
@@ -1247,7 +1237,7 @@ def _cordless_drill(out, subject=None):
 
 @drawing("adjustable_wrench")
 def _adjustable_wrench(out, subject=None):
-    _run(["-size", "260x200", "xc:none",
+    run(["-size", "260x200", "xc:none",
           "-draw", "translate 130,100 rotate -35 "
                    "fill '#9AA4AF' stroke '#3A3F47' stroke-width 4 "
                    # the handle with its hanging hole
@@ -1286,7 +1276,7 @@ def _wristwatch(out, subject=None):
     links = []
     for y in list(range(4, 64, 14)) + list(range(178, 240, 14)):
         links += ["-draw", f"roundrectangle 84,{y} 156,{y + 12} 3,3"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # the steel bracelet above and below, the case, the crown and the dial
           "-fill", "#C5CDD6", "-stroke", "#5F6B78", "-strokewidth", "2", *links,
           "-fill", "#AEB8C2", "-stroke", "#3A3F47", "-strokewidth", "4",
@@ -1299,7 +1289,7 @@ def _wristwatch(out, subject=None):
 @drawing("pocket_watch")
 def _pocket_watch(out, subject=None):
     chain = _chain(70, 60, 60, 50, 12, "#F2C230", "#A87B00", 180, 330, 8)
-    _run(["-size", "240x260", "xc:none", *chain,
+    run(["-size", "240x260", "xc:none", *chain,
           # the bow and crown on top, the gold case, the white enamel dial
           "-fill", "none", "-stroke", "#A87B00", "-strokewidth", "8",
           "-draw", "circle 130,34 130,18",
@@ -1313,7 +1303,7 @@ def _pocket_watch(out, subject=None):
 
 @drawing("kids_alarm_clock")
 def _kids_alarm_clock(out, subject=None):
-    _run(["-size", "240x250", "xc:none",
+    run(["-size", "240x250", "xc:none",
           # bells, hammer, feet, the body, a smiling dial with coloured hours
           "-fill", "#FDD835", "-stroke", "#3A3F47", "-strokewidth", "4",
           "-draw", "path 'M 22,78 A 40,40 0 0 1 86,30 Z'",
@@ -1343,7 +1333,7 @@ def _orff_xylophone(out, subject=None):
                  "-fill", "#5D3A1A", "-stroke", "none",
                  "-draw", f"circle {x + 8},{top + 12} {x + 10},{top + 12}",
                  "-draw", f"circle {x + 8},{top + length - 12} {x + 10},{top + length - 12}"]
-    _run(["-size", "250x240", "xc:none",
+    run(["-size", "250x240", "xc:none",
           # the trapezoid resonator box, the rosewood bars on it, two felt mallets
           "-fill", "#A0652E", "-stroke", "#5D3A1A", "-strokewidth", "4",
           "-draw", "polygon 10,60 240,90 240,180 10,210",
@@ -1368,7 +1358,7 @@ def _digital_piano(out, subject=None):
             continue
         x = 16 + i * 14 + 9
         keys += ["-fill", "#111111", "-stroke", "none", "-draw", f"rectangle {x},80 {x + 9},110"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # the slim cabinet with its panel and speakers, the keys, the legs and pedals
           "-fill", "#212121", "-stroke", OUTLINE, "-strokewidth", "4",
           "-draw", "roundrectangle 6,40 234,138 8,8",
@@ -1399,7 +1389,7 @@ def _lp_box_set(out, subject=None):
     spines = []
     for y in range(36, 222, 12):
         spines += ["-draw", f"line 198,{y} 230,{y - 26}"]
-    _run(["-size", "240x230", "xc:none",
+    run(["-size", "240x230", "xc:none",
           # the box: its top, its side showing the records' spines, its black front
           "-fill", "#424242", "-stroke", "#111111", "-strokewidth", "3",
           "-draw", "polygon 14,30 46,4 232,4 200,30",
@@ -1420,7 +1410,7 @@ def _singles_box(out, subject=None):
         x = 24 + i * 8
         sleeves += ["-fill", colour, "-stroke", "#111111", "-strokewidth", "2",
                     "-draw", f"rectangle {x},{40 - i * 6} {x + 150},{180}"]
-    _run(["-size", "240x240", "xc:none",
+    run(["-size", "240x240", "xc:none",
           # a record pulled out of its sleeve behind the rest
           "-fill", "#111111", "-draw", "circle 170,70 170,6",
           "-fill", "none", "-stroke", "#3A3A3A", "-strokewidth", "1",
@@ -1442,7 +1432,8 @@ def _singles_box(out, subject=None):
 def _ping_pong_set(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         bats = pathlib.Path(folder) / "bats.png"
-        _fit(CLIPART / "recreation/sports/table_tennis_racquets_o_01r.png", "200x200", bats)
+        fit(CLIPART / "recreation/sports/table_tennis_racquets_o_01r.png", "200x200", bats,
+            centred=False)
         balls = []
         for x, y in ((200, 150), (214, 196), (172, 204)):
             balls += ["-fill", "#FF9800", "-stroke", "#B35F00", "-strokewidth", "3",
@@ -1454,7 +1445,8 @@ def _ping_pong_set(out, subject=None):
 def _dartboard_darts(out, subject=None):
     with tempfile.TemporaryDirectory() as folder:
         board = pathlib.Path(folder) / "board.png"
-        _fit(CLIPART / "recreation/sports/dartboard_ruud_steltenpo_01.png", "200x200", board)
+        fit(CLIPART / "recreation/sports/dartboard_ruud_steltenpo_01.png", "200x200", board,
+            centred=False)
         darts = []
         for x, y, angle, flight in ((90, 80, 35, "#E53935"), (120, 118, 55, "#1E88E5"),
                                     (70, 130, 20, "#43A047")):
