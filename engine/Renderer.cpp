@@ -97,7 +97,13 @@ struct Renderer::Impl {
     template <class T>
     Hash& operator<<(const T& v) {
       static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T> || std::is_enum_v<T>);
-      bytes(&v, sizeof v);
+      if constexpr (std::is_pointer_v<T>) {
+        // A pointer counts by the address it holds: which texture or font, not its contents.
+        const auto address = reinterpret_cast<std::uintptr_t>(v);
+        bytes(&address, sizeof address);
+      } else {
+        bytes(&v, sizeof v);
+      }
       return *this;
     }
     Hash& operator<<(const std::string& v) {
