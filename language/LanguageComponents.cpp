@@ -3,7 +3,6 @@
 #include "language/DialogChangeLanguage.h"
 #include "language/FlagChoosser.h"
 #include "language/SoundToggle.h"
-#include "language/SpeakText.h"
 #include "language/TextScriptNew.h"
 #include "language/TextToSpeechLumor.h"
 
@@ -15,7 +14,6 @@ void registerLanguageComponents(engine::ComponentRegistry& registry) {
   registry.add<FlagChoosser>();
   registry.add<TextToSpeechLumor>();
   registry.add<SoundToggle>();
-  registry.add<SpeakText>();
 }
 
 }  // namespace valomir

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "language/SoundToggle.h"
-#include "language/SpeakText.h"
 #include "language/TextToSpeechLumor.h"
 #include "tests/shell/ShellWorld.h"
 
@@ -184,12 +183,11 @@ TEST_F(Speaker, AfterASceneChangeTheNewSceneHasItsOwnInstance) {
   EXPECT_EQ(TextToSpeechLumor::instance(), get<TextToSpeechLumor>("Voice"));
 }
 
-// ---- the switch on screen and the title read aloud -------------------------------------
+// ---- the switch on screen ---------------------------------------------------------------
 
 const char* kSwitchScene = R"({"objects": [{"name": "Canvas", "children": [
     {"name": "SoundSwitch", "components": [{"type": "Image"}, {"type": "Button"},
-       {"type": "SoundToggle"}], "children": [{"name": "Label", "components": [{"type": "Text"}]}]},
-    {"name": "Title", "components": [{"type": "Text"}, {"type": "SpeakText"}]}]}]})";
+       {"type": "SoundToggle"}], "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]}]})";
 
 TEST_F(Speaker, TheSwitchTurnsSpeechOnAndSaysSo) {
   open("Switch", kSwitchScene);
@@ -206,19 +204,6 @@ TEST_F(Speaker, TheSwitchTurnsSpeechOnAndSaysSo) {
   TextToSpeechLumor::saveSound(true);
   eng->frame(0.02);
   EXPECT_EQ(textAt("Canvas/SoundSwitch"), "Voice on");
-}
-
-TEST_F(Speaker, ANewTitleIsReadAloudOnceWhenSpeechIsOn) {
-  open("Switch", kSwitchScene);
-  get<engine::Text>("Canvas/Title")->setText("Copper teapot");
-  eng->frame(0.02);
-  EXPECT_TRUE(speech.take().empty());  // speech off: nothing said
-  soundOn();
-  get<engine::Text>("Canvas/Title")->setText("Silver teapot");
-  eng->frame(0.02);
-  eng->frame(0.02);
-  auto calls = speech.take();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "speak en-GB Silver teapot"), 1);
 }
 
 }  // namespace
